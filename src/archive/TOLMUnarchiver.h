@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/TOLMArchiveObject.h"
+#include "base/TOLMResult.h"
+
+// Decodes what TOLMArchiver wrote. Any malformed input puts the unarchiver in a
+// failed state: later reads return none or zeros and the top-level call returns
+// an error. It never reads past the end, recurses without bound or allocates
+// more than the input can justify.
+class TOLMUnarchiver {
+ public:
+  TOLMUnarchiver(const std::uint8_t* data, std::size_t size);
+
+  TOLMArchiveObject decodeObject();
+  // Fills the value at address (zeros when failed); returns false on failure.
+  bool decodeValueOfObjCType(const char* type, void* address);
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  // Marks the input as malformed; the first reason is kept.
+  void fail(const std::string& why);
+
+  static TOLMResult<TOLMArchiveObject> unarchiveObjectWithData(const std::vector<std::uint8_t>& data);
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t offset_ = 0;
+  int depth_ = 0;
+  std::string error_;
+};

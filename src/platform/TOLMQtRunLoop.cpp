@@ -127,7 +127,7 @@ void TOLMQtRunLoop::timerFdReadable() {
   // it looks every time, so one step is reported once.
   const bool stepped = stepDetector_.check();
   deliver([&] {
-    if (clockWasSet || stepped) postClockDidChange();
+    if (clockWasSet || stepped) postClockDidChange({});
     firePass();
   });
   // Also re-arms after ECANCELED, which disarms the descriptor.
@@ -170,5 +170,5 @@ void TOLMQtRunLoop::localTimeChanged() {
   if (QFileInfo::exists(zoneFile_)) zoneWatcher_->addPath(zoneFile_);
   ::tzset();
   TOLMLocalTimeCache::zoneDidChange();
-  deliver([this] { postClockDidChange(); });
+  deliver([this] { postClockDidChange(TOLMClockChange{true}); });
 }

@@ -108,7 +108,7 @@ std::shared_ptr<TOLMTimer> TOLMRunLoop::removeTimer(TOLMTimer& timer) {
   return kept;
 }
 
-void TOLMRunLoop::postClockDidChange() {
+void TOLMRunLoop::postClockDidChange(TOLMClockChange change) {
   // After a backward step a timer could wait far longer than it was asked to
   // (a 1 s repeating timer for an hour). Cap each at its own interval from now;
   // owners of wall-clock timers re-arm from the notification anyway.
@@ -124,5 +124,10 @@ void TOLMRunLoop::postClockDidChange() {
     timers_.insert(std::move(node));
   }
   if (!late.empty()) scheduleChanged();
-  center_.postNotificationName(clockDidChangeNotification, this);
+  center_.postNotificationName(clockDidChangeNotification, this, change);
+}
+
+TOLMClockChange TOLMClockChange::of(const TOLMNotification& notification) {
+  if (const auto* change = std::any_cast<TOLMClockChange>(&notification.userInfo)) return *change;
+  return {};
 }

@@ -11,6 +11,18 @@
 #include "platform/TOLMTimer.h"
 
 class TOLMNotificationCenter;
+struct TOLMNotification;
+
+// What a clock-did-change notification reports. A zone change moves the wall
+// clock's fields but not time itself: what passed meanwhile has passed, so
+// owners search from the new now. A step (clock set, resume) may have jumped
+// over instants that are now due.
+struct TOLMClockChange {
+  bool zoneChanged = false;
+
+  // The change a notification carries; a bare post counts as a clock step.
+  static TOLMClockChange of(const TOLMNotification& notification);
+};
 
 // The main run loop: owns "now" and every timer of the program. Two loops
 // implement it: TOLMQtRunLoop (Qt's event loop, wall-clock timers) and
@@ -38,7 +50,8 @@ class TOLMRunLoop {
   // must wait without freezing the screen, such as the start-up status window).
   virtual void runFor(double seconds) = 0;
 
-  // Posted when the wall clock jumps, the time zone changes or the machine resumes.
+  // Posted when the wall clock jumps, the time zone changes or the machine
+  // resumes; the user info is a TOLMClockChange.
   static constexpr const char* clockDidChangeNotification = "TOLMClockDidChangeNotification";
 
   TOLMNotificationCenter& notificationCenter() const { return center_; }
@@ -54,7 +67,7 @@ class TOLMRunLoop {
   virtual void scheduleChanged() {}
   // Re-bases timers a backward clock step left waiting beyond their own
   // interval, then posts the clock-did-change notification.
-  void postClockDidChange();
+  void postClockDidChange(TOLMClockChange change);
 
  private:
   friend class TOLMTimer;

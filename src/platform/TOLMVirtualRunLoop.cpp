@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alarms/TOLMLocalTimeCache.h"
 #include "dates/TOLMClock.h"
 
 TOLMVirtualRunLoop::TOLMVirtualRunLoop(TOLMNotificationCenter& center, double start)
@@ -26,5 +27,10 @@ void TOLMVirtualRunLoop::advance(double seconds) {
 
 void TOLMVirtualRunLoop::jumpClockTo(double instant) {
   now_ = instant;
-  postClockDidChange();
+  postClockDidChange({});
+}
+
+void TOLMVirtualRunLoop::timeZoneDidChange() {
+  TOLMLocalTimeCache::zoneDidChange();
+  postClockDidChange(TOLMClockChange{true});
 }

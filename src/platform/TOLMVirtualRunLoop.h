@@ -18,6 +18,9 @@ class TOLMVirtualRunLoop : public TOLMRunLoop {
   // A wall-clock step (the user sets the clock): no timer fires on the way;
   // posts the clock-did-change notification.
   void jumpClockTo(double instant);
+  // The local time zone changed (the caller has set TZ and called tzset):
+  // empties the zone cache and posts the clock-did-change notification.
+  void timeZoneDidChange();
   void runFor(double seconds) override { advance(seconds); }
 
  private:

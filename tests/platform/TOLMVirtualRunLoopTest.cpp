@@ -7,6 +7,7 @@
 
 #include "dates/TOLMClock.h"
 #include "platform/TOLMNotificationCenter.h"
+#include "platform/TOLMOwnedTimer.h"
 #include "platform/TOLMVirtualRunLoop.h"
 
 namespace {
@@ -267,6 +268,7 @@ TEST_F(VirtualRunLoopTest, ClockJumpPostsTheNotificationWithoutFiringOnTheWay) {
   std::vector<double> heard;
   auto token = center.addObserver(TOLMRunLoop::clockDidChangeNotification, nullptr, [&](const TOLMNotification& n) {
     EXPECT_EQ(n.object, static_cast<const TOLMRunLoop*>(&loop));
+    EXPECT_FALSE(TOLMClockChange::of(n).zoneChanged);
     heard.push_back(loop.now() - kStart);
   });
   schedule("missed", 60);
@@ -314,3 +316,43 @@ TEST_F(VirtualRunLoopTest, TimersOutliveTheirLoopSafely) {
 }
 
 }  // namespace
+
+// An owner that goes away with its timer pending is never called back, and a
+// replaced timer is gone with the replacement.
+TEST(OwnedTimerTest, InvalidatesOnDestructionAndReplacement) {
+  TOLMNotificationCenter center;
+  TOLMVirtualRunLoop loop(center, kStart);
+  struct Owner {
+    explicit Owner(TOLMVirtualRunLoop& loop, int& calls)
+        : timer(loop.scheduledTimerWithTimeInterval(5, [this, &calls](TOLMTimer&) { calls += value; }, {}, false)) {}
+    int value = 1;
+    TOLMOwnedTimer timer;
+  };
+  int calls = 0;
+  auto owner = std::make_unique<Owner>(loop, calls);
+  EXPECT_TRUE(owner->timer.isPending());
+  owner.reset();  // ASan reports a use after free if the action still runs
+  loop.advance(10);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+
+  TOLMOwnedTimer held = loop.scheduledTimerWithTimeInterval(1, [&](TOLMTimer&) { calls += 10; }, {}, false);
+  held = loop.scheduledTimerWithTimeInterval(2, [&](TOLMTimer&) { calls += 100; }, {}, false);
+  TOLMOwnedTimer moved = std::move(held);
+  EXPECT_FALSE(held.isPending());
+  loop.advance(3);
+  EXPECT_EQ(calls, 100);
+  EXPECT_FALSE(moved.isPending());  // fired
+}
+
+TEST_F(VirtualRunLoopTest, ZoneChangeIsReportedAsSuchWithoutMovingTime) {
+  std::vector<bool> zoneChanged;
+  auto token = center.addObserver(TOLMRunLoop::clockDidChangeNotification, nullptr, [&](const TOLMNotification& n) {
+    zoneChanged.push_back(TOLMClockChange::of(n).zoneChanged);
+  });
+  schedule("later", 60);
+  loop.timeZoneDidChange();
+  loop.jumpClockTo(kStart + 1);
+  EXPECT_EQ(zoneChanged, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(fired.empty());
+}

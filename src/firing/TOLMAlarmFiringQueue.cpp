@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,13 +21,6 @@
 #include "preferences/TOLMPreferenceController.h"
 
 namespace {
-
-bool isPending(const std::shared_ptr<TOLMTimer>& timer) { return timer && timer->isValid(); }
-
-void cancel(std::shared_ptr<TOLMTimer>& timer) {
-  if (timer) timer->invalidate();
-  timer.reset();
-}
 
 std::string songProblem(const std::string& alarmName, const std::string& reason) {
   const std::string whose = alarmName.empty() ? std::string() : " of \"" + alarmName + "\"";
@@ -75,12 +69,6 @@ TOLMAlarmFiringQueue::TOLMAlarmFiringQueue(TOLMPreferenceController& prefs, TOLM
 }
 
 TOLMAlarmFiringQueue::~TOLMAlarmFiringQueue() {
-  cancel(enginePreparer_);
-  cancel(unSnoozeTimer_);
-  cancel(songStarterTimer_);
-  cancel(songChecker_);
-  for (auto& timer : alarmKillingTimers_) timer->invalidate();
-  alarmKillingTimers_.clear();
   if (services_.player) services_.player->setFailureHandler({});
 }
 
@@ -103,7 +91,12 @@ TOLMAlarmMessageLog& TOLMAlarmFiringQueue::messageLog() {
   return *log_;
 }
 
-bool TOLMAlarmFiringQueue::isSnoozed() const { return isPending(unSnoozeTimer_); }
+bool TOLMAlarmFiringQueue::isSnoozed() const { return unSnoozeTimer_.isPending(); }
+
+std::optional<double> TOLMAlarmFiringQueue::snoozeEnds() const {
+  if (!unSnoozeTimer_.isPending()) return std::nullopt;
+  return unSnoozeTimer_->fireDate();
+}
 
 void TOLMAlarmFiringQueue::setUpQueue() {
   ensureWindow();
@@ -116,9 +109,10 @@ void TOLMAlarmFiringQueue::setUpQueue() {
 void TOLMAlarmFiringQueue::addAlarmToQueue(std::shared_ptr<TOLMAlarm> alarm) {
   if (!alarm) return;
   alarmQueue_.push_back(alarm);
-  alarmKillingTimers_.push_back(loop_.scheduledTimerWithTimeInterval(
-      alarm->minutesTillMusicExpires() * 60.0, [this](TOLMTimer& timer) { killAlarmAfterDelay(timer); }, alarm,
-      false));
+  // An arrival during a snooze waits with the snoozed ones; its expiry starts
+  // when the snooze ends.
+  alarmKillingTimers_.push_back({alarm, isSnoozed() ? TOLMOwnedTimer() : expiryTimerFor(alarm)});
+  if (isSnoozed()) showSnoozeState();
 
   displayAlarmMessage(*alarm);
 
@@ -168,30 +162,32 @@ void TOLMAlarmFiringQueue::startPlayingSongForAlarm(const std::shared_ptr<TOLMAl
   }
   // Runs even when nothing could be played, so a silent alarm hands its turn
   // on instead of holding back every alarm behind it.
-  if (!songChecker_) {
+  if (!songChecker_.isPending()) {
     songChecker_ = loop_.scheduledTimerWithTimeInterval(
         1.0, [this](TOLMTimer&) { checkIfCurrentSongHasExpired(); }, {}, true);
   }
 }
 
 void TOLMAlarmFiringQueue::checkIfCurrentSongHasExpired() {
-  if (currentAlarm_ && !services_.player->isPlaying() && !isPending(songStarterTimer_) &&
-      !isPending(unSnoozeTimer_)) {
+  if (currentAlarm_ && !services_.player->isPlaying() && !songStarterTimer_.isPending() &&
+      !unSnoozeTimer_.isPending()) {
     const auto found = std::find(alarmQueue_.begin(), alarmQueue_.end(), currentAlarm_);
     const std::size_t i = static_cast<std::size_t>(found - alarmQueue_.begin());
     toggleSpecialMovieControls(false);
+    pausingAlarm_ = currentAlarm_;
     songStarterTimer_ = loop_.scheduledTimerWithTimeInterval(
         currentAlarm_->secondsBetweenSongs(), [this](TOLMTimer&) { startSongAfterDelay(); }, {}, false);
     currentAlarm_ = i + 1 < alarmQueue_.size() ? alarmQueue_[i + 1] : alarmQueue_.front();
   }
   if (alarmQueue_.empty()) {
     toggleSpecialMovieControls(false);
-    cancel(songChecker_);
+    songChecker_.cancel();
   }
 }
 
 void TOLMAlarmFiringQueue::startSongAfterDelay() {
-  songStarterTimer_.reset();
+  songStarterTimer_.cancel();
+  pausingAlarm_.reset();
   startPlayingSongForAlarm(currentAlarm_);
 }
 
@@ -202,10 +198,11 @@ void TOLMAlarmFiringQueue::snoozeSongsForXMinutes(float minutes) {
   toggleSpecialMovieControls(false);
   services_.player->stop();
   armUnSnooze(minutes * 60.0, minutes * 60.0);
+  suspendExpiries();
+  showSnoozeState();
 }
 
 void TOLMAlarmFiringQueue::armUnSnooze(double seconds, double snoozeLength) {
-  cancel(unSnoozeTimer_);
   unSnoozeTimer_ = loop_.scheduledTimerWithTimeInterval(
       seconds, [this](TOLMTimer&) { unSnoozeAlarm(); }, {}, false);
   runningSnoozeSeconds_ = snoozeLength;
@@ -214,46 +211,104 @@ void TOLMAlarmFiringQueue::armUnSnooze(double seconds, double snoozeLength) {
 void TOLMAlarmFiringQueue::unSnoozeAlarm() {
   toggleSpecialMovieControls(true);
   services_.player->start();
-  cancel(unSnoozeTimer_);
+  unSnoozeTimer_.cancel();
+  resumeExpiries();
+  showSnoozeState();
+}
+
+TOLMOwnedTimer TOLMAlarmFiringQueue::expiryTimerFor(const std::shared_ptr<TOLMAlarm>& alarm) {
+  return loop_.scheduledTimerWithTimeInterval(
+      alarm->minutesTillMusicExpires() * 60.0, [this](TOLMTimer& timer) { killAlarmAfterDelay(timer); }, alarm,
+      false);
+}
+
+void TOLMAlarmFiringQueue::suspendExpiries() {
+  // A snooze longer than what is left of an expiry would otherwise end in
+  // silence: the alarm would be gone before it could ring again.
+  for (Arrival& arrival : alarmKillingTimers_) arrival.expiry.cancel();
+}
+
+void TOLMAlarmFiringQueue::resumeExpiries() {
+  for (Arrival& arrival : alarmKillingTimers_) {
+    if (!arrival.expiry.isPending()) arrival.expiry = expiryTimerFor(arrival.alarm);
+  }
+}
+
+void TOLMAlarmFiringQueue::showSnoozeState() {
+  ensureWindow();
+  if (!isSnoozed()) {
+    window_->setSnoozeStatus(QString());
+    return;
+  }
+  QStringList names;
+  for (const auto& alarm : alarmQueue_) {
+    const QString name = QString::fromStdString(alarm->alarmName());
+    if (!name.isEmpty() && !names.contains(name)) names.append(name);
+  }
+  const QString until = QString::fromStdString(TOLMDate::initWithCalendarDate(*snoozeEnds()).timeString());
+  window_->setSnoozeStatus(names.isEmpty() ? QStringLiteral("Snoozed until %1").arg(until)
+                                           : QStringLiteral("Snoozed until %1: %2").arg(until, names.join(", ")));
+}
+
+std::shared_ptr<TOLMAlarm> TOLMAlarmFiringQueue::nextAlarmAfter(const std::shared_ptr<TOLMAlarm>& leaving) const {
+  const auto found = std::find(alarmQueue_.begin(), alarmQueue_.end(), currentAlarm_);
+  const std::size_t start = found == alarmQueue_.end() ? 0 : static_cast<std::size_t>(found - alarmQueue_.begin()) + 1;
+  for (std::size_t step = 0; step < alarmQueue_.size(); ++step) {
+    const auto& candidate = alarmQueue_[(start + step) % alarmQueue_.size()];
+    if (candidate != leaving) return candidate;
+  }
+  return nullptr;
 }
 
 void TOLMAlarmFiringQueue::killAlarmAfterDelay(TOLMTimer& timer) {
-  const std::shared_ptr<TOLMTimer> keep = timer.shared_from_this();
-  std::erase(alarmKillingTimers_, keep);
   const auto* held = std::any_cast<std::shared_ptr<TOLMAlarm>>(&timer.userInfo());
-  if (!held) return;
-  const std::shared_ptr<TOLMAlarm> alarm = *held;
+  const std::shared_ptr<TOLMAlarm> alarm = held ? *held : nullptr;
+  std::erase_if(alarmKillingTimers_, [&timer](const Arrival& arrival) { return arrival.expiry.holds(timer); });
+  if (!alarm) return;
 
-  if (alarm == currentAlarm_) {
+  std::shared_ptr<TOLMAlarm> next;
+  if (alarm == pausingAlarm_ && songStarterTimer_.isPending() && currentAlarm_ != alarm) {
+    // The pause after its song is its own: the alarm whose turn follows need not wait it out.
+    next = currentAlarm_;
+  } else if (alarm == currentAlarm_) {
+    // The alarms waiting behind it take their turn at once rather than stay
+    // silent until some new arrival.
+    next = nextAlarmAfter(alarm);
     currentAlarm_.reset();
     if (services_.player->isPlaying()) {
       toggleSpecialMovieControls(false);
       services_.player->stop();
     }
-    // Otherwise the end of the snooze would bring back the song of an alarm
-    // that has expired.
-    if (isPending(unSnoozeTimer_)) {
-      cancel(unSnoozeTimer_);
+    if (unSnoozeTimer_.isPending()) {
+      unSnoozeTimer_.cancel();
       toggleSpecialMovieControls(false);
+      showSnoozeState();
     }
   }
   std::erase(alarmQueue_, alarm);
+  if (next) {
+    currentAlarm_ = next;
+    songStarterTimer_.cancel();
+    pausingAlarm_.reset();
+    startPlayingSongForAlarm(next);
+  }
   forgetProblemsIfIdle();
 }
 
 void TOLMAlarmFiringQueue::killAlarms(QObject*) { killAllSongs(); }
 
 void TOLMAlarmFiringQueue::killAllSongs() {
-  cancel(unSnoozeTimer_);
-  cancel(songStarterTimer_);
-  for (auto& timer : alarmKillingTimers_) timer->invalidate();
+  unSnoozeTimer_.cancel();
+  songStarterTimer_.cancel();
+  pausingAlarm_.reset();
   alarmKillingTimers_.clear();
   toggleSpecialMovieControls(false);
   services_.player->stop();
   alarmQueue_.clear();
   currentAlarm_.reset();
   services_.speaker->stopSpeaking();
-  cancel(songChecker_);
+  songChecker_.cancel();
+  showSnoozeState();
   forgetProblemsIfIdle();
 }
 
@@ -264,13 +319,14 @@ void TOLMAlarmFiringQueue::applyPrefChanges() {
       QString::number(static_cast<int>(std::floor(static_cast<double>(prefs_.musicVolume()) * 100.0 + 1e-4))));
   window_->speedPercent()->setText(QString::number(static_cast<double>(prefs_.musicSpeed())));
 
-  if (isPending(unSnoozeTimer_)) {
+  if (unSnoozeTimer_.isPending()) {
     // The time still to go changes by as much as the snooze length did.
     const double left = unSnoozeTimer_->fireDate() - loop_.now();
     const double length = prefs_.snoozeTime() * 60.0;
     const double extra = left + length - runningSnoozeSeconds_;
     if (extra > 0) {
       armUnSnooze(extra, length);
+      showSnoozeState();
     } else {
       unSnoozeAlarm();
     }

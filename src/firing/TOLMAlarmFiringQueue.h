@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "firing/TOLMFiringServices.h"
 #include "platform/TOLMNotificationCenter.h"
+#include "platform/TOLMOwnedTimer.h"
 
 class QObject;
 class TOLMAlarm;
@@ -50,6 +52,8 @@ class TOLMAlarmFiringQueue {
   // The firing alarms in arrival order; one alarm may stand here more than once.
   const std::vector<std::shared_ptr<TOLMAlarm>>& alarmQueue() const { return alarmQueue_; }
   bool isSnoozed() const;
+  // The instant the snooze ends (wall-clock seconds), when snoozed.
+  std::optional<double> snoozeEnds() const;
   TOLMMessageWindow& messageWindow();
   TOLMAlarmMessageLog& messageLog();
 
@@ -65,6 +69,13 @@ class TOLMAlarmFiringQueue {
   void armUnSnooze(double seconds, double snoozeLength);
   void killAllSongs();
   void toggleSpecialMovieControls(bool on);
+  // The alarm after current in the rotation that is not the one leaving, if any.
+  std::shared_ptr<TOLMAlarm> nextAlarmAfter(const std::shared_ptr<TOLMAlarm>& leaving) const;
+  TOLMOwnedTimer expiryTimerFor(const std::shared_ptr<TOLMAlarm>& alarm);
+  // While snoozed no alarm expires: each gets its whole expiry again when the snooze ends.
+  void suspendExpiries();
+  void resumeExpiries();
+  void showSnoozeState();
 
   // Once per spell of firing: the queue forgets them when it empties.
   void reportProblemOnce(const std::string& line);
@@ -80,14 +91,22 @@ class TOLMAlarmFiringQueue {
   std::unique_ptr<TOLMMessageWindow> window_;
   std::unique_ptr<TOLMAlarmMessageLog> log_;
 
+  // One per arrival: the alarm and its pending expiry (none while snoozed).
+  struct Arrival {
+    std::shared_ptr<TOLMAlarm> alarm;
+    TOLMOwnedTimer expiry;
+  };
+
   std::shared_ptr<TOLMAlarm> currentAlarm_;
+  // The alarm whose song ended and whose pause the song starter waits out.
+  std::shared_ptr<TOLMAlarm> pausingAlarm_;
   std::vector<std::shared_ptr<TOLMAlarm>> alarmQueue_;
-  std::vector<std::shared_ptr<TOLMTimer>> alarmKillingTimers_;
-  std::shared_ptr<TOLMTimer> unSnoozeTimer_;
+  std::vector<Arrival> alarmKillingTimers_;
+  TOLMOwnedTimer unSnoozeTimer_;
   double runningSnoozeSeconds_ = 0.0;  // the snooze length in effect
-  std::shared_ptr<TOLMTimer> songStarterTimer_;
-  std::shared_ptr<TOLMTimer> songChecker_;
-  std::shared_ptr<TOLMTimer> enginePreparer_;
+  TOLMOwnedTimer songStarterTimer_;
+  TOLMOwnedTimer songChecker_;
+  TOLMOwnedTimer enginePreparer_;
   std::string playingAlarmName_;
   std::set<std::string> reportedProblems_;
   TOLMObserverToken setUpObserver_;

@@ -31,6 +31,11 @@ TOLMMessageWindow::TOLMMessageWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   alarmMessages_->setReadOnly(true);
   alarmMessages_->setAcceptRichText(false);
 
+  snoozeStatus_ = new QLabel;
+  snoozeStatus_->setObjectName(QStringLiteral("snoozeStatus"));
+  snoozeStatus_->setWordWrap(true);
+  snoozeStatus_->hide();
+
   volPercent_ = readOnlyField(QStringLiteral("volPercent"));
   speedPercent_ = readOnlyField(QStringLiteral("speedPercent"));
 
@@ -56,6 +61,7 @@ TOLMMessageWindow::TOLMMessageWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(alarmMessages_, 1);
+  layout->addWidget(snoozeStatus_);
   layout->addLayout(controls);
 }
 
@@ -65,3 +71,10 @@ void TOLMMessageWindow::makeKeyAndOrderFront() {
   raise();
   activateWindow();
 }
+
+void TOLMMessageWindow::setSnoozeStatus(const QString& text) {
+  snoozeStatus_->setText(text);
+  snoozeStatus_->setVisible(!text.isEmpty());
+}
+
+QString TOLMMessageWindow::snoozeStatus() const { return snoozeStatus_->text(); }

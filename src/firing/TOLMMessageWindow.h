@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -19,11 +20,16 @@ class TOLMMessageWindow : public QWidget {
   QPushButton* stopButton() const { return stop_; }
   QPushButton* clearButton() const { return clear_; }
 
+  // Which alarms are snoozed and until when; empty hides the line.
+  void setSnoozeStatus(const QString& text);
+  QString snoozeStatus() const;
+
   // Shown in front of the other windows with the keyboard focus.
   void makeKeyAndOrderFront();
 
  private:
   QTextEdit* alarmMessages_;
+  QLabel* snoozeStatus_;
   QLineEdit* volPercent_;
   QLineEdit* speedPercent_;
   QPushButton* snooze_;

@@ -132,38 +132,118 @@ INSTANTIATE_TEST_SUITE_P(
                       RetimeCase{"RepeatedChangesDoNotDrift", 10, 3, 260}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FiringQueue, ExpiryOfTheCurrentAlarmLeavesTheOthersSilentUntilANewArrival) {
-  auto shortOne = alarm("Short", song("a.wav"), 1, 5);
+struct HandOver {
+  const char* name;
+  bool songStillPlaying;  // the first song outlasts its alarm's expiry
+};
+void PrintTo(const HandOver& c, std::ostream* os) { *os << c.name; }
+
+class ExpiryHandOver : public TOLMFiringQueueFixture, public ::testing::WithParamInterface<HandOver> {};
+
+// The alarm waiting behind one that expires plays its own song at once,
+// whether the expired song was still playing or had ended.
+TEST_P(ExpiryHandOver, TheNextAlarmStartsItsSongWhenTheCurrentOneExpires) {
+  auto shortOne = alarm("Short", song("a.wav"), 1, 30);
   auto waiting = alarm("Waiting", song("b.wav"), 10, 5);
   queue->addAlarmToQueue(shortOne);
   queue->addAlarmToQueue(waiting);
+  if (!GetParam().songStillPlaying) {
+    advanceTo(40);
+    player->endSong();  // the 30 s pause would run past the expiry
+  }
 
-  advanceTo(60);
-  EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(queue->currentAlarm(), nullptr);
-  ASSERT_EQ(queue->alarmQueue().size(), 1u);
-  advanceTo(240);
+  advanceTo(59.9);
   EXPECT_EQ(player->playedFileNames(), Names{"a.wav"});
+  advanceTo(60);
+  EXPECT_EQ(player->playedFileNames(), (Names{"a.wav", "b.wav"}));
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(queue->currentAlarm(), waiting);
+  ASSERT_EQ(queue->alarmQueue().size(), 1u);
 
-  queue->addAlarmToQueue(alarm("Newcomer", song("c.wav"), 10, 5));
-  EXPECT_EQ(player->playedFileNames(), (Names{"a.wav", "c.wav"}));
+  // It goes on by itself after its own pause, and nothing of the first is left.
   player->endSong();
-  advanceTo(247);
-  // The rotation takes in the alarm that waited.
-  EXPECT_EQ(player->playedFileNames(), (Names{"a.wav", "c.wav", "b.wav"}));
+  advanceTo(67);
+  EXPECT_EQ(player->playedFileNames(), (Names{"a.wav", "b.wav", "b.wav"}));
 }
 
-TEST_F(FiringQueue, AnAlarmThatExpiresWhileSnoozedDoesNotComeBackAtTheEndOfTheSnooze) {
-  store->setFloat("snoozeTime", 9);
-  queue->addAlarmToQueue(alarm("Wake up", song("a.wav"), 1, 5));
+INSTANTIATE_TEST_SUITE_P(Cases, ExpiryHandOver,
+                         ::testing::Values(HandOver{"WhileItsSongPlays", true}, HandOver{"DuringItsPause", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FiringQueue, AnExpiryOfAnAlarmThatIsNotPlayingLeavesThePlayingOneAlone) {
+  auto playing = alarm("Playing", song("a.wav"), 10, 5);
+  queue->addAlarmToQueue(playing);
+  queue->addAlarmToQueue(alarm("Waiting", song("b.wav"), 1, 5));
+  advanceTo(60);
+  EXPECT_EQ(player->playedFileNames(), Names{"a.wav"});
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(queue->currentAlarm(), playing);
+  EXPECT_EQ(queue->alarmQueue().size(), 1u);
+}
+
+// With the factory settings a snooze is as long as the expiry; the alarm must
+// still ring again, and then for its whole expiry.
+TEST_F(FiringQueue, ASnoozedAlarmDoesNotExpireAndRingsItsWholeExpiryAfterTheSnooze) {
+  queue->addAlarmToQueue(alarm("Wake up", song("a.wav"), 5, 5));
   advanceTo(10);
   queue->snooze();
-  advanceTo(60);
-  EXPECT_TRUE(queue->alarmQueue().empty());
-  advanceTo(10 * 60);
+  advanceTo(10 + 300 - 0.1);
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(player->resumes, 0);
+  EXPECT_EQ(queue->alarmQueue().size(), 1u);
+  advanceTo(10 + 300);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(player->resumes, 1);
+
+  advanceTo(310 + 300 - 0.1);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(queue->alarmQueue().size(), 1u);
+  advanceTo(310 + 300);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(queue->alarmQueue().empty());
+  advanceTo(620);
   EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+}
+
+TEST_F(FiringQueue, AnArrivalDuringASnoozeWaitsWithTheSnoozedAlarmsAndThenTakesItsTurn) {
+  store->setFloat("snoozeTime", 9);
+  auto first = alarm("First", song("a.wav"), 5, 5);
+  auto later = alarm("Later", song("b.wav"), 1, 5);
+  later->setAlarmMessage("Tea");
+  queue->addAlarmToQueue(first);
+  advanceTo(10);
+  queue->snooze();
+  advanceTo(20);
+  queue->addAlarmToQueue(later);
+  EXPECT_TRUE(logText().contains(QStringLiteral("Tea")));
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(queue->messageWindow().snoozeStatus(), QStringLiteral("Snoozed until 7:39:10: First, Later"));
+
+  advanceTo(10 + 540 - 0.1);
+  EXPECT_EQ(queue->alarmQueue().size(), 2u) << "the one-minute expiry waits for the snooze";
+  advanceTo(10 + 540);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_TRUE(queue->messageWindow().snoozeStatus().isEmpty());
+  player->endSong();
+  advanceTo(557);
+  EXPECT_EQ(player->playedFileNames(), (Names{"a.wav", "b.wav"}));
+  advanceTo(550 + 60);
+  EXPECT_EQ(queue->alarmQueue().size(), 1u);  // its whole minute, counted from the end of the snooze
+}
+
+TEST_F(FiringQueue, TheMessageWindowShowsWhatIsSnoozedUntilWhen) {
+  store->setFloat("snoozeTime", 9);
+  queue->addAlarmToQueue(alarm("Wake up", song("a.wav"), 30, 5));
+  TOLMMessageWindow& window = queue->messageWindow();
+  EXPECT_TRUE(window.snoozeStatus().isEmpty());
+  advanceTo(5);
+  window.snoozeButton()->click();
+  EXPECT_EQ(window.snoozeStatus(), QStringLiteral("Snoozed until 7:39:05: Wake up"));
+  // A shorter snooze in the preferences moves the end, and says so.
+  store->setFloat("snoozeTime", 8);
+  queue->applyPrefChanges();
+  EXPECT_EQ(window.snoozeStatus(), QStringLiteral("Snoozed until 7:38:05: Wake up"));
+  window.stopButton()->click();
+  EXPECT_TRUE(window.snoozeStatus().isEmpty());
 }
 
 TEST_F(FiringQueue, AnExpiryOfZeroMinutesDropsTheAlarmAtTheNextPass) {

@@ -235,32 +235,69 @@ std::optional<TOLMDate> nextSetDate(const TOLMDate& start, const SetRule& rule) 
   return TOLMDate::initWithIntArray(candidate);
 }
 
+// The date with its fields carried into range, so that comparisons and the
+// fire time read the same instant (a hand-made minute of -120 would otherwise
+// count as later than it fires, and ring again at every search).
+std::optional<TOLMDate> normalisedDate(const TOLMDate& date) {
+  const std::int32_t* f = date.arrayReference();
+  if (fieldsInRange(f)) return date;
+  std::int32_t out[6];
+  if (!fieldsOfLocalSeconds(civil::localSecondsOfFields(f), out)) return std::nullopt;
+  return TOLMDate::initWithIntArray(out);
+}
+
+// The fire window, its bounds normalised once per search. A bound that cannot
+// be read (beyond 32-bit years) lets nothing fire.
+struct FireWindow {
+  std::optional<TOLMDate> after;
+  std::optional<TOLMDate> before;
+  bool usable = true;
+
+  explicit FireWindow(const TOLMAlarm& alarm) {
+    if (alarm.fireAfterIsEnabled()) {
+      after = normalisedDate(alarm.fireAfterDate());
+      usable = usable && after.has_value();
+    }
+    if (alarm.fireBeforeIsEnabled()) {
+      before = normalisedDate(alarm.fireBeforeDate());
+      usable = usable && before.has_value();
+    }
+  }
+  bool excludes(const TOLMDate& d) const {
+    return (before && compareDates(d, *before) > 0) || (after && compareDates(d, *after) < 0);
+  }
+  // The search start: the fire-after date when it is later than start.
+  const TOLMDate& startFrom(const TOLMDate& start) const {
+    return after && compareDates(*after, start) > 0 ? *after : start;
+  }
+};
+
 // Kind 1. With orAtStart, a date equal to start counts too: after a fire the
 // search goes on from the second after it, and a date in that very second must
-// not be lost.
-std::optional<TOLMDate> specificFire(const TOLMAlarm& alarm, const TOLMDate& start, bool orAtStart,
-                                     TOLMLocalTimeCache& zone) {
-  const TOLMDate* best = nullptr;
-  for (const TOLMDate& d : alarm.specificFireDates()) {
-    const int c = compareDates(d, start);
+// not be lost. start is normalised.
+std::optional<TOLMDate> specificFire(const TOLMAlarm& alarm, const FireWindow& window, const TOLMDate& start,
+                                     bool orAtStart, TOLMLocalTimeCache& zone) {
+  if (!window.usable) return std::nullopt;
+  std::optional<TOLMDate> best;
+  for (const TOLMDate& listed : alarm.specificFireDates()) {
+    const std::optional<TOLMDate> d = normalisedDate(listed);
+    if (!d) continue;
+    const int c = compareDates(*d, start);
     if (c < 0 || (c == 0 && !orAtStart)) continue;
-    if (alarm.fireBeforeIsEnabled() && compareDates(d, alarm.fireBeforeDate()) > 0) continue;
-    if (alarm.fireAfterIsEnabled() && compareDates(d, alarm.fireAfterDate()) < 0) continue;
-    if (best == nullptr || compareDates(d, *best) < 0) best = &d;
+    if (window.excludes(*d)) continue;
+    if (!best || compareDates(*d, *best) < 0) best = d;
   }
-  if (best == nullptr) return std::nullopt;
+  if (!best) return std::nullopt;
   return fireTimeFor(*best, zone);
 }
 
-// Kind 2.
-std::optional<TOLMDate> setFire(const TOLMAlarm& alarm, const SetRule& rule, const TOLMDate& start,
+// Kind 2. start is normalised.
+std::optional<TOLMDate> setFire(const SetRule& rule, const FireWindow& window, const TOLMDate& start,
                                 TOLMLocalTimeCache& zone) {
-  if (!rule.selectsAnything()) return std::nullopt;
-  const TOLMDate& from =
-      alarm.fireAfterIsEnabled() && compareDates(alarm.fireAfterDate(), start) > 0 ? alarm.fireAfterDate() : start;
-  const std::optional<TOLMDate> r = nextSetDate(from, rule);
+  if (!rule.selectsAnything() || !window.usable) return std::nullopt;
+  const std::optional<TOLMDate> r = nextSetDate(window.startFrom(start), rule);
   if (!r) return std::nullopt;
-  if (alarm.fireBeforeIsEnabled() && compareDates(alarm.fireBeforeDate(), *r) < 0) return std::nullopt;
+  if (window.before && compareDates(*window.before, *r) < 0) return std::nullopt;
   return fireTimeFor(*r, zone);
 }
 
@@ -284,11 +321,11 @@ struct PeriodicRule {
 
 // Kind 3, on the time line: reference + n x interval, n the first whole number
 // whose point is not before the start. Exact integer seconds throughout.
-std::optional<TOLMDate> periodicFire(const TOLMAlarm& alarm, const PeriodicRule& rule, const TOLMDate& start,
-                                     TOLMLocalTimeCache& zone) {
-  if (!rule.usable) return std::nullopt;
-  const TOLMDate& from =
-      alarm.fireAfterIsEnabled() && compareDates(alarm.fireAfterDate(), start) > 0 ? alarm.fireAfterDate() : start;
+// start is normalised.
+std::optional<TOLMDate> periodicFire(const TOLMAlarm& alarm, const PeriodicRule& rule, const FireWindow& window,
+                                     const TOLMDate& start, TOLMLocalTimeCache& zone) {
+  if (!rule.usable || !window.usable) return std::nullopt;
+  const TOLMDate& from = window.startFrom(start);
   const std::int64_t a = zone.resolve(civil::localSecondsOfFields(from.arrayReference())).instant;
   if (std::llabs(a) >= kSecondsLimit) return std::nullopt;
   const std::int64_t r = rule.reference;
@@ -297,7 +334,7 @@ std::optional<TOLMDate> periodicFire(const TOLMAlarm& alarm, const PeriodicRule&
   if (n * interval + r < a) ++n;
   if (n != 1 && alarm.singleFireEnabled()) return std::nullopt;
   TOLMDate result = dateOfInstant(r + n * interval, zone);
-  if (alarm.fireBeforeIsEnabled() && compareDates(alarm.fireBeforeDate(), result) < 0) return std::nullopt;
+  if (window.before && compareDates(*window.before, result) < 0) return std::nullopt;
   return result;
 }
 
@@ -311,21 +348,26 @@ int earliestSlot(const std::optional<TOLMDate>* slots) {
 }
 
 // Up to count fire times of one alarm in ascending order, handed to sink.
+// With startCounts, a specific date at start itself is found too (the start
+// follows something already rung, or is the present second).
 template <class Sink>
-void firesOf(const TOLMDate& start, const TOLMAlarm& alarm, int count, TOLMLocalTimeCache& zone, Sink&& sink) {
+void firesOf(const TOLMDate& start, const TOLMAlarm& alarm, int count, TOLMLocalTimeCache& zone, bool startCounts,
+             Sink&& sink) {
   if (count <= 0 || !alarm.alarmIsEnabled()) return;
+  std::optional<TOLMDate> from = normalisedDate(start);
+  if (!from) return;
   bool on[3] = {alarm.specificFireEnabled(), alarm.setIsEnabled(),
                 alarm.multipleFireEnabled() || alarm.singleFireEnabled()};
+  const FireWindow window(alarm);
   const std::optional<SetRule> setRule = on[1] ? std::optional<SetRule>(std::in_place, alarm) : std::nullopt;
   const std::optional<PeriodicRule> periodicRule =
       on[2] ? std::optional<PeriodicRule>(std::in_place, alarm, zone) : std::nullopt;
   std::optional<TOLMDate> slots[3];
-  TOLMDate from = start;
-  bool afterFire = false;
+  bool afterFire = startCounts;
   for (int i = 0; i < count; ++i) {
-    if (on[0] && !slots[0]) slots[0] = specificFire(alarm, from, afterFire, zone);
-    if (on[1] && !slots[1]) slots[1] = setFire(alarm, *setRule, from, zone);
-    if (on[2] && !slots[2]) slots[2] = periodicFire(alarm, *periodicRule, from, zone);
+    if (on[0] && !slots[0]) slots[0] = specificFire(alarm, window, *from, afterFire, zone);
+    if (on[1] && !slots[1]) slots[1] = setFire(*setRule, window, *from, zone);
+    if (on[2] && !slots[2]) slots[2] = periodicFire(alarm, *periodicRule, window, *from, zone);
     // A kind that finds nothing finds nothing from any later start either,
     // except the single fire, which waits for the start to pass its reference.
     if (!slots[0]) on[0] = false;
@@ -336,9 +378,8 @@ void firesOf(const TOLMDate& start, const TOLMAlarm& alarm, int count, TOLMLocal
     const TOLMDate fire = *slots[k];
     slots[k].reset();
     sink(fire);
-    const std::optional<TOLMDate> next = secondAfter(fire);
-    if (!next) return;
-    from = *next;
+    from = secondAfter(fire);
+    if (!from) return;
     afterFire = true;
   }
 }
@@ -369,7 +410,7 @@ TOLMAlarmFireDates::Wrappers TOLMAlarmFireDates::nearestFireWrappersForAlarms_co
   std::uint64_t order = 0;
   for (std::size_t i = 0; i < alarms.size(); ++i) {
     if (!alarms[i]) continue;
-    firesOf(start, *alarms[i], perAlarm, zone, [&](const TOLMDate& fire) {
+    firesOf(start, *alarms[i], perAlarm, zone, false, [&](const TOLMDate& fire) {
       Candidate candidate{fire, order++, i};
       if (best.size() < wanted) {
         best.push_back(std::move(candidate));
@@ -388,23 +429,41 @@ TOLMAlarmFireDates::Wrappers TOLMAlarmFireDates::nearestFireWrappersForAlarms_co
   return result;
 }
 
-std::vector<TOLMDate> TOLMAlarmFireDates::nearestFiresAfterDate_ForAlarm_count(const TOLMDate& start,
-                                                                              const TOLMAlarm& alarm, int count) {
+namespace {
+
+std::vector<TOLMDate> firesFrom(const TOLMDate& start, const TOLMAlarm& alarm, int count, bool startCounts) {
   std::vector<TOLMDate> result;
   if (count <= 0) return result;
   result.reserve(static_cast<std::size_t>(std::min(count, 64)));
-  firesOf(start, alarm, count, TOLMLocalTimeCache::current(), [&](const TOLMDate& fire) { result.push_back(fire); });
+  firesOf(start, alarm, count, TOLMLocalTimeCache::current(), startCounts,
+          [&](const TOLMDate& fire) { result.push_back(fire); });
   return result;
+}
+
+}  // namespace
+
+std::vector<TOLMDate> TOLMAlarmFireDates::nearestFiresAfterDate_ForAlarm_count(const TOLMDate& start,
+                                                                              const TOLMAlarm& alarm, int count) {
+  return firesFrom(start, alarm, count, false);
+}
+
+std::vector<TOLMDate> TOLMAlarmFireDates::nearestFiresFromDate_ForAlarm_count(const TOLMDate& start,
+                                                                             const TOLMAlarm& alarm, int count) {
+  return firesFrom(start, alarm, count, true);
 }
 
 std::optional<TOLMDate> TOLMAlarmFireDates::nearestSpecificFireForAlarm_afterDate(const TOLMAlarm& alarm,
                                                                                  const TOLMDate& start) {
-  return specificFire(alarm, start, false, TOLMLocalTimeCache::current());
+  const std::optional<TOLMDate> from = normalisedDate(start);
+  if (!from) return std::nullopt;
+  return specificFire(alarm, FireWindow(alarm), *from, false, TOLMLocalTimeCache::current());
 }
 
 std::optional<TOLMDate> TOLMAlarmFireDates::nearestSetFireForAlarm_afterDate(const TOLMAlarm& alarm,
                                                                             const TOLMDate& start) {
-  return setFire(alarm, SetRule(alarm), start, TOLMLocalTimeCache::current());
+  const std::optional<TOLMDate> from = normalisedDate(start);
+  if (!from) return std::nullopt;
+  return setFire(SetRule(alarm), FireWindow(alarm), *from, TOLMLocalTimeCache::current());
 }
 
 std::optional<TOLMDate> TOLMAlarmFireDates::nextSetDateForAlarm_afterDate(const TOLMAlarm& alarm,
@@ -422,8 +481,10 @@ bool TOLMAlarmFireDates::fixDate_forAlarm_afterDate_atDateIndex(std::int32_t* ca
 
 std::optional<TOLMDate> TOLMAlarmFireDates::nearestPeriodicFireForAlarm_afterDate(const TOLMAlarm& alarm,
                                                                                   const TOLMDate& start) {
+  const std::optional<TOLMDate> from = normalisedDate(start);
+  if (!from) return std::nullopt;
   TOLMLocalTimeCache& zone = TOLMLocalTimeCache::current();
-  return periodicFire(alarm, PeriodicRule(alarm, zone), start, zone);
+  return periodicFire(alarm, PeriodicRule(alarm, zone), FireWindow(alarm), *from, zone);
 }
 
 std::optional<TOLMDate> TOLMAlarmFireDates::compareDatesA_B_C(const std::optional<TOLMDate>& a,

@@ -20,6 +20,11 @@ class TOLMAlarmFireDates {
   // At most count fire times of one alarm, ascending.
   static std::vector<TOLMDate> nearestFiresAfterDate_ForAlarm_count(const TOLMDate& start, const TOLMAlarm& alarm,
                                                                     int count);
+  // The same, except that a specific date equal to start counts too: for a
+  // scheduler whose start is the present second or the second after a fire it
+  // already rang, where a date in that second would otherwise never ring.
+  static std::vector<TOLMDate> nearestFiresFromDate_ForAlarm_count(const TOLMDate& start, const TOLMAlarm& alarm,
+                                                                   int count);
   static std::optional<TOLMDate> nearestSpecificFireForAlarm_afterDate(const TOLMAlarm& alarm, const TOLMDate& start);
   static std::optional<TOLMDate> nearestSetFireForAlarm_afterDate(const TOLMAlarm& alarm, const TOLMDate& start);
   static std::optional<TOLMDate> nextSetDateForAlarm_afterDate(const TOLMAlarm& alarm, const TOLMDate& start);

@@ -55,17 +55,12 @@ TOLMAlarmsController::TOLMAlarmsController(TOLMPreferenceController& prefs, TOLM
 
   setUpObserver_ = center.addObserver(NSApplicationDidFinishLaunchingNotification, nullptr,
                                       [this](const TOLMNotification&) { setUpAlarmControl(); });
-  clockObserver_ = center.addObserver(TOLMRunLoop::clockDidChangeNotification, nullptr,
-                                      [this](const TOLMNotification&) { clockDidChange(); });
+  clockObserver_ = center.addObserver(
+      TOLMRunLoop::clockDidChangeNotification, nullptr,
+      [this](const TOLMNotification& notification) { clockDidChange(TOLMClockChange::of(notification)); });
 }
 
-TOLMAlarmsController::~TOLMAlarmsController() {
-  // The timers' actions refer to this controller; the loop may outlive it.
-  for (const auto& timer : timersQueue_) timer->invalidate();
-  if (rearmTimer_) rearmTimer_->invalidate();
-  if (referenceTimer_) referenceTimer_->invalidate();
-  window_->tableModel()->setDataSource(nullptr);
-}
+TOLMAlarmsController::~TOLMAlarmsController() { window_->tableModel()->setDataSource(nullptr); }
 
 QMainWindow* TOLMAlarmsController::alarmsWindow() const { return window_.get(); }
 
@@ -159,7 +154,7 @@ void TOLMAlarmsController::calculateNearestAlarms(TOLMTimer* timer) {
 }
 
 void TOLMAlarmsController::calculateNearestAlarmsFromDate(const TOLMDate& start) {
-  lastStart_ = start;
+  lastStartInstant_ = start.getDate();
   // The list's fire times and the armed fire come from one computation, so the
   // instant the timer carries is exactly the one the due alarms are looked up by.
   dataSource_.calculateNearestAlarmTimesFromDate(start);
@@ -176,8 +171,7 @@ void TOLMAlarmsController::calculateNearestAlarmsFromDate(const TOLMDate& start)
 }
 
 void TOLMAlarmsController::armReferenceWakeUp(const TOLMDate& start, const std::optional<TOLMDate>& nearestFire) {
-  if (referenceTimer_) referenceTimer_->invalidate();
-  referenceTimer_.reset();
+  referenceTimer_.cancel();
   std::optional<TOLMDate> wake;
   for (const auto& alarm : dataSource_.alarms()) {
     if (!alarm->alarmIsEnabled() || !alarm->singleFireEnabled()) continue;
@@ -194,7 +188,6 @@ void TOLMAlarmsController::armReferenceWakeUp(const TOLMDate& start, const std::
 }
 
 void TOLMAlarmsController::establishTimers() {
-  for (const auto& timer : timersQueue_) timer->invalidate();
   timersQueue_.clear();
   for (const auto& wrapper : alarmsQueue_) {
     timersQueue_.push_back(loop_.scheduledTimerWithTimeInterval(
@@ -223,19 +216,20 @@ void TOLMAlarmsController::alarmShouldFire(TOLMTimer& timer) {
     if (addAlarmToQueue_) addAlarmToQueue_(alarm);
   }
 
-  if (rearmTimer_) rearmTimer_->invalidate();
   rearmTimer_ = loop_.scheduledTimerWithTimeInterval(
       1.0, [this](TOLMTimer& rearm) { calculateNearestAlarms(&rearm); }, fireDate.incrementSecond(), false);
 }
 
-void TOLMAlarmsController::clockDidChange() {
+void TOLMAlarmsController::clockDidChange(const TOLMClockChange& change) {
   if (!setUp_) return;
-  // Forward: search again from the last start, so a fire time the clock jumped
-  // over is found and rings at once, late. Backward: from the new now; what
-  // already rang is skipped by the delivery record.
+  // A clock set forward: search again from the last start, so a fire time the
+  // clock jumped over is found and rings at once, late. Set back: from the new
+  // now; what already rang is skipped by the delivery record. A new zone moves
+  // the wall clock's fields, not time: what passed meanwhile has passed, and
+  // the alarms are due at the new zone's wall times from now on.
   const TOLMDate now = TOLMDate::init();
-  const bool forward = lastStart_ && lastStart_->compareWithDate(now) < 0;
-  calculateNearestAlarmsFromDate(forward ? *lastStart_ : now);
+  const bool forward = !change.zoneChanged && lastStartInstant_ && *lastStartInstant_ < now.getDate();
+  calculateNearestAlarmsFromDate(forward ? TOLMDate::initWithCalendarDate(*lastStartInstant_) : now);
 }
 
 // ---- file

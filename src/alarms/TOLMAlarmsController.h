@@ -13,6 +13,8 @@
 #include "base/TOLMResult.h"
 #include "dates/TOLMDate.h"
 #include "platform/TOLMNotificationCenter.h"
+#include "platform/TOLMOwnedTimer.h"
+#include "platform/TOLMRunLoop.h"
 
 class QMainWindow;
 class QObject;
@@ -77,7 +79,7 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
 
  private:
   void calculateNearestAlarmsFromDate(const TOLMDate& start);
-  void clockDidChange();
+  void clockDidChange(const TOLMClockChange& change);
   TOLMAlarmEditor* editorForSheet() const;
   void bringWindowToFront();
   void notice(const std::string& line) const;
@@ -99,11 +101,13 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   TOLMAlarmsDataSource dataSource_;
 
   Wrappers alarmsQueue_;
-  std::vector<std::shared_ptr<TOLMTimer>> timersQueue_;
-  std::shared_ptr<TOLMTimer> rearmTimer_;
+  std::vector<TOLMOwnedTimer> timersQueue_;
+  TOLMOwnedTimer rearmTimer_;
   // Wakes the search once a single-fire alarm's reference has passed.
-  std::shared_ptr<TOLMTimer> referenceTimer_;
-  std::optional<TOLMDate> lastStart_;
+  TOLMOwnedTimer referenceTimer_;
+  // The start of the last search, as an instant: a zone change moves its
+  // fields but not when it was.
+  std::optional<double> lastStartInstant_;
   bool setUp_ = false;
   // Set when an unreadable file could not be moved aside: never write over it.
   std::optional<std::string> protectedFileError_;

@@ -21,7 +21,8 @@ void TOLMAlarmsDataSource::calculateNearestAlarmTimesFromDate(const TOLMDate& st
     if (const auto delivered = deliveredThrough_.find(alarm.get()); delivered != deliveredThrough_.end()) {
       if (delivered->second.compareWithDate(from) >= 0) from = delivered->second.incrementSecond();
     }
-    const auto fires = TOLMAlarmFireDates::nearestFiresAfterDate_ForAlarm_count(from, *alarm, 1);
+    // Its specific dates in the start second count: that second has not rung yet.
+    const auto fires = TOLMAlarmFireDates::nearestFiresFromDate_ForAlarm_count(from, *alarm, 1);
     alarmTimes_.push_back(fires.empty() ? std::nullopt : std::optional<TOLMDate>(fires.front()));
   }
 }

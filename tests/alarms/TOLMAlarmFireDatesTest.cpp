@@ -191,6 +191,48 @@ TEST_F(FireDates, SpecificKindExcludesTheStartAndHonoursTheWindow) {
   });
 }
 
+// Fields out of range are read as the instant they name, for the window test
+// as much as for the fire time, so the two cannot disagree.
+TEST_F(FireDates, FieldsOutOfRangeAreCarriedBeforeTheyAreCompared) {
+  const auto specific = [](std::vector<TOLMDate> dates) {
+    return [dates](TOLMAlarm& a) {
+      a.setSpecificFireEnabled(true);
+      a.setSpecificFireDates(dates);
+    };
+  };
+  expectCases({
+      {"minute -120 is two hours earlier, before the start", specific({at(2005, 7, 10, 9, -120)}),
+       at(2005, 7, 10, 8), 1, {}},
+      {"minute -120 after the start", specific({at(2005, 7, 10, 11, -120)}), at(2005, 7, 10, 8), 1,
+       {"2005-07-10 09:00:00"}},
+      {"day 32 of July is 1 August", specific({at(2005, 7, 32, 8)}), at(2005, 7, 31), 1, {"2005-08-01 08:00:00"}},
+      {"a fire-after bound of month 13 is January of the next year",
+       [](TOLMAlarm& a) {
+         a.setSpecificFireEnabled(true);
+         a.setSpecificFireDates({at(2005, 12, 20, 8), at(2006, 1, 20, 8)});
+         a.setFireAfterEnabled(true);
+         a.setFireAfterDate(at(2005, 13, 1));
+       },
+       at(2005, 7, 1), 3, {"2006-01-20 08:00:00"}},
+      {"a set-kind start with second 60",
+       [](TOLMAlarm& a) { selectSet(a, kAllMonths, kAllWeekdays, {timeOfDay(8, 1)}); }, at(2005, 7, 10, 8, 0, 60), 1,
+       {"2005-07-10 08:01:00"}},
+  });
+}
+
+// The scheduler's search counts a specific date in its start second, which
+// follows a fire it already rang or is the present second.
+TEST_F(FireDates, ASearchFromADateCountsASpecificDateAtThatDate) {
+  auto alarm = blankAlarm();
+  alarm->setSpecificFireEnabled(true);
+  alarm->setSpecificFireDates({at(2005, 7, 10, 8, 0, 1), at(2005, 7, 10, 8, 0, 2)});
+  const TOLMDate start = at(2005, 7, 10, 8, 0, 1);
+  EXPECT_EQ(texts(TOLMAlarmFireDates::nearestFiresAfterDate_ForAlarm_count(start, *alarm, 3)),
+            (std::vector<std::string>{"2005-07-10 08:00:02"}));
+  EXPECT_EQ(texts(TOLMAlarmFireDates::nearestFiresFromDate_ForAlarm_count(start, *alarm, 3)),
+            (std::vector<std::string>{"2005-07-10 08:00:01", "2005-07-10 08:00:02"}));
+}
+
 TEST_F(FireDates, PeriodicKindBeforeAtAndAfterTheReference) {
   const auto periodic = [](bool single, TOLMDate interval) {
     return [single, interval](TOLMAlarm& a) {

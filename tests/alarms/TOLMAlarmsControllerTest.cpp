@@ -70,6 +70,19 @@ std::shared_ptr<TOLMAlarm> periodicAlarm(const std::string& name, double referen
   return alarm;
 }
 
+std::shared_ptr<TOLMAlarm> specificAlarm(const std::string& name, std::vector<TOLMDate> dates) {
+  auto alarm = std::make_shared<TOLMAlarm>();
+  alarm->setAlarmName(name);
+  alarm->setSetEnabled(false);
+  alarm->setSpecificFireDates(std::move(dates));
+  return alarm;
+}
+
+TOLMDate fields(int year, int month, int day, int hour, int minute, int second) {
+  const std::int32_t f[6] = {year, month, day, hour, minute, second};
+  return TOLMDate::initWithIntArray(f);
+}
+
 std::vector<std::uint8_t> readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -496,6 +509,62 @@ TEST_F(ZoneChangeTest, AfterTheTimeZoneChangesTheAlarmRingsAtTheNewLocalTime) {
   EXPECT_TRUE(delivered.empty());
   advanceTo(localInstant(2026, 3, 2, 8, 1, 0));
   EXPECT_EQ(delivered, (std::vector<Delivery>{{"eight", "03/02/2026 8:00:00"}}));
+}
+
+// Specific dates one second apart: the search after a fire starts at the
+// very second of the next date, which must still count.
+TEST_F(AlarmWindowTest, SpecificDatesInTheSecondAfterAFireAllRing) {
+  const double t0 = march(2, 6);
+  const auto at = [&](double offset) { return TOLMDate::initWithCalendarDate(t0 + offset); };
+  writeAlarmsFile({specificAlarm("six", {at(6)}), specificAlarm("seven", {at(7)}),
+                   specificAlarm("own", {at(9), at(10)}), specificAlarm("now", {at(0)})});
+  launch();
+  advanceTo(t0 + 12);
+  EXPECT_EQ(delivered, (std::vector<Delivery>{{"now", "03/02/2026 6:00:00"},
+                                              {"six", "03/02/2026 6:00:06"},
+                                              {"seven", "03/02/2026 6:00:07"},
+                                              {"own", "03/02/2026 6:00:09"},
+                                              {"own", "03/02/2026 6:00:10"}}));
+  advanceTo(t0 + 60);
+  EXPECT_EQ(delivered.size(), 5u);
+}
+
+// Fields out of range (a damaged or hand-made file) name one instant, which
+// rings once; they are not taken as later than they are.
+TEST_F(AlarmWindowTest, AnAlarmWithFieldsOutOfRangeRingsOnceAtTheInstantTheyName) {
+  writeAlarmsFile({specificAlarm("carried", {fields(2026, 3, 2, 9, -120, 0)}),  // 07:00:00
+                   specificAlarm("passed", {fields(2026, 3, 2, 7, -90, 0)}),    // 05:30:00, before now
+                   specificAlarm("day 32", {fields(2026, 2, 32, 6, 30, 0)})});  // 4 March
+  launch();
+  EXPECT_EQ(cell(0, "1"), "03/02/2026 7:00:00");
+  EXPECT_EQ(cell(1, "1"), "Never");
+  EXPECT_EQ(cell(2, "1"), "03/04/2026 6:30:00");
+  advanceTo(march(2, 9, 0));
+  EXPECT_EQ(delivered, (std::vector<Delivery>{{"carried", "03/02/2026 7:00:00"}}));
+  advanceTo(march(5, 0, 0));
+  EXPECT_EQ(delivered, (std::vector<Delivery>{{"carried", "03/02/2026 7:00:00"}, {"day 32", "03/04/2026 6:30:00"}}));
+}
+
+class EastwardZoneChangeTest : public AlarmWindowTest {
+ protected:
+  EastwardZoneChangeTest() : AlarmWindowTest("UTC", localInstant(2026, 3, 2, 7, 0, 0)) {}
+};
+
+// UTC 07:00 is Tokyo 16:00. Tokyo's 08:00 and 12:00 have passed there: they
+// must not ring now, and the list re-arms to Tokyo's wall clock.
+TEST_F(EastwardZoneChangeTest, NothingThatHasPassedInTheNewZoneRingsAndTheNextAlarmFollowsItsWallClock) {
+  writeAlarmsFile({dailyAlarm("eight", 8, 0), dailyAlarm("noon", 12, 0), dailyAlarm("six pm", 18, 0)});
+  launch();
+  advanceTo(loop().now() + 60);
+  EXPECT_EQ(title(), "Next Alarm Date: 03/02/2026 8:00:00");
+
+  TOLMZoneScope tokyo("Asia/Tokyo");
+  loop().timeZoneDidChange();
+  loop().runPending();
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_EQ(title(), "Next Alarm Date: 03/02/2026 18:00:00");
+  advanceTo(localInstant(2026, 3, 3, 8, 0, 1));
+  EXPECT_EQ(delivered, (std::vector<Delivery>{{"six pm", "03/02/2026 18:00:00"}, {"eight", "03/03/2026 8:00:00"}}));
 }
 
 }  // namespace

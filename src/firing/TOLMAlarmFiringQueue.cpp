@@ -155,7 +155,7 @@ void TOLMAlarmFiringQueue::startPlayingSongForAlarm(const std::shared_ptr<TOLMAl
       playingAlarmName_ = alarm->alarmName();
       toggleSpecialMovieControls(true);
       services_.player->play(song->value());
-      TOLMTimingLog::mark("player-started");
+      TOLMTimingLog::mark("player-started", QStringLiteral("song=") + song->value().fileName());
     } else {
       reportProblemOnce(songProblem(alarm->alarmName(), song->error()));
     }

@@ -4,9 +4,13 @@
 
 Q_LOGGING_CATEGORY(vekkaroTiming, "vekkaro.timing", QtInfoMsg)
 
-void TOLMTimingLog::mark(const char* event) {
+void TOLMTimingLog::mark(const char* event, const QString& detail) {
   if (!vekkaroTiming().isDebugEnabled()) return;
-  qCDebug(vekkaroTiming, "%s at=%.6f", event, TOLMClock::now());
+  if (detail.isEmpty()) {
+    qCDebug(vekkaroTiming, "%s at=%.6f", event, TOLMClock::now());
+  } else {
+    qCDebug(vekkaroTiming, "%s at=%.6f %s", event, TOLMClock::now(), qUtf8Printable(detail));
+  }
 }
 
 void TOLMTimingLog::markDue(const char* event, double dueInstant) {

@@ -9,8 +9,8 @@ Q_DECLARE_LOGGING_CATEGORY(vekkaroTiming)
 // "vekkaro.timing.debug".
 class TOLMTimingLog {
  public:
-  // Writes "vekkaro.timing: <event> at=<wall clock, seconds>".
-  static void mark(const char* event);
+  // Writes "vekkaro.timing: <event> at=<wall clock, seconds>[ <detail>]".
+  static void mark(const char* event, const QString& detail = QString());
   // Writes "vekkaro.timing: <event> due=<instant> at=<wall clock> late_ms=<delay>".
   static void markDue(const char* event, double dueInstant);
 };

@@ -36,7 +36,9 @@ std::optional<QString> TOLMOpenPanel::runModalForTypes(QWidget* parent, const Re
 }
 
 QStringList TOLMOpenPanel::musicFileTypes() {
+  // The desktop's own sounds are Ogg files (oga), so those can be chosen too.
   return {QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("mp3"),  QStringLiteral("wav"),
           QStringLiteral("wave"), QStringLiteral("avi"), QStringLiteral("swf"),  QStringLiteral("dv"),
-          QStringLiteral("mpeg"), QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("mpg")};
+          QStringLiteral("mpeg"), QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("mpg"),
+          QStringLiteral("oga"),  QStringLiteral("ogg")};
 }

@@ -315,6 +315,7 @@ TEST_F(SimpleEditorTest, ChoosingALocationTurnsItsSourceOnAndACancelledPanelChan
   ASSERT_EQ(asked.size(), 4u);
   EXPECT_FALSE(asked[0].chooseDirectories);
   EXPECT_TRUE(asked[0].fileTypes.contains("mp3"));
+  EXPECT_TRUE(asked[0].fileTypes.contains("oga"));  // the desktop's sound theme
   EXPECT_TRUE(asked[1].chooseDirectories);
   EXPECT_EQ(asked[2].fileTypes, QStringList{"xml"});
   EXPECT_EQ(sheet.musicSelection[0]->text(), "/music/song.mp3");

@@ -18,9 +18,6 @@ class TOLMSongFolders {
   // The folders among the three that exist, sounds first.
   QStringList places() const;
 
-  const QString& musicFolder() const { return musicFolder_; }
-  const QString& soundsFolder() const { return soundsFolder_; }
-
  private:
   QString musicFolder_;
   QString soundsFolder_;

@@ -12,7 +12,7 @@ PACKAGES=(
   gstreamer1.0-libav
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  pulseaudio pulseaudio-utils alsa-utils
+  pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
   xvfb xauth x11-apps imagemagick
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )

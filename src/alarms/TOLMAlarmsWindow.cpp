@@ -51,6 +51,14 @@ TOLMAlarmsWindow::TOLMAlarmsWindow(QWidget* parent) : QMainWindow(parent) {
   buttons->addWidget(removeButton_);
   layout->addLayout(buttons);
 
+  // Tab leaves the table for the buttons (the arrows move between rows) and
+  // goes through the buttons as they stand.
+  alarmsTable_->setTabKeyNavigation(false);
+  setTabOrder(alarmsTable_, newButton_);
+  setTabOrder(newButton_, editButton_);
+  setTabOrder(editButton_, cloneButton_);
+  setTabOrder(cloneButton_, removeButton_);
+
   setCentralWidget(central);
   resize(560, 320);
 }

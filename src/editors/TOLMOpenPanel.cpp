@@ -2,10 +2,21 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QList>
+#include <QUrl>
 
 std::optional<QString> TOLMOpenPanel::runModalForTypes(QWidget* parent, const Request& request) {
   QFileDialog panel(parent, request.title);
   panel.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!request.directory.isEmpty()) panel.setDirectory(request.directory);
+  if (!request.places.isEmpty()) {
+    QList<QUrl> urls = panel.sidebarUrls();
+    for (const QString& place : request.places) {
+      const QUrl url = QUrl::fromLocalFile(place);
+      if (!urls.contains(url)) urls << url;
+    }
+    panel.setSidebarUrls(urls);
+  }
   if (request.chooseDirectories) {
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
@@ -25,7 +36,9 @@ std::optional<QString> TOLMOpenPanel::runModalForTypes(QWidget* parent, const Re
 }
 
 QStringList TOLMOpenPanel::musicFileTypes() {
+  // The desktop's own sounds are Ogg files (oga), so those can be chosen too.
   return {QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("mp3"),  QStringLiteral("wav"),
           QStringLiteral("wave"), QStringLiteral("avi"), QStringLiteral("swf"),  QStringLiteral("dv"),
-          QStringLiteral("mpeg"), QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("mpg")};
+          QStringLiteral("mpeg"), QStringLiteral("midi"), QStringLiteral("mid"), QStringLiteral("mpg"),
+          QStringLiteral("oga"),  QStringLiteral("ogg")};
 }

@@ -14,6 +14,8 @@ class TOLMOpenPanel {
     bool chooseDirectories = false;
     QStringList fileTypes;  // extensions without the dot; empty: any file
     QString title;
+    QString directory;   // where the panel opens; empty: the panel's own choice
+    QStringList places;  // folders offered beside the file list
   };
   // No value when the panel is cancelled. Editors hold one of these so tests
   // can stand in for the real panel.

@@ -1,6 +1,7 @@
 #include "editors/TOLMSimpleAlarmCreator.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <climits>
@@ -104,10 +105,10 @@ void TOLMSimpleAlarmCreator::sheetDidEnd(int returnCode) {
 }
 
 void TOLMSimpleAlarmCreator::saveAlarm(QObject*) {
-  if (const auto problem = problemWithSheet()) {
-    sheet_->showProblem(*problem);
-    sheet_->timeOfDay->setFocus();
-    sheet_->timeOfDay->selectAll();
+  if (const auto problem = findProblem()) {
+    sheet_->showProblem(problem->text);
+    problem->field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(problem->field)) edit->selectAll();
     return;
   }
   sheet_->showProblem(QString());
@@ -117,13 +118,51 @@ void TOLMSimpleAlarmCreator::saveAlarm(QObject*) {
 void TOLMSimpleAlarmCreator::cancelAlarm(QObject*) { sheet_->done(QDialog::Rejected); }
 
 std::optional<QString> TOLMSimpleAlarmCreator::problemWithSheet() const {
-  const QString text = sheet_->timeOfDay->text();
+  const auto problem = findProblem();
+  if (!problem) return std::nullopt;
+  return problem->text;
+}
+
+// The sheet would save an alarm that never rings, or a time it cannot read.
+std::optional<TOLMSimpleAlarmCreator::Problem> TOLMSimpleAlarmCreator::findProblem() const {
+  const TOLMSimpleAlarmSheet& sheet = *sheet_;
+  const QString text = sheet.timeOfDay->text();
   const auto time = timeForText(text);
-  if (!time) return QObject::tr("Enter the time of day the alarm rings, for example 07:00:00.");
+  if (!time) return Problem{QObject::tr("Enter the time of day the alarm rings, for example 07:00:00."), sheet.timeOfDay};
   if (isZeroDate(*time)) {
-    return QObject::tr("\"%1\" is not a time of day. Enter one such as 07:00:00.").arg(text.trimmed());
+    return Problem{QObject::tr("\"%1\" is not a time of day. Enter one such as 07:00:00.").arg(text.trimmed()),
+                   sheet.timeOfDay};
+  }
+
+  bool anyDay = false;
+  for (const QCheckBox* day : sheet.days) anyDay = anyDay || day->isChecked();
+  if (!anyDay && !hasScheduleBesidesWeekdays()) {
+    return Problem{QObject::tr("Choose at least one day of the week: with no day chosen the alarm never rings."),
+                   sheet.days[0]};
+  }
+
+  // Only the last source ticked is saved; the others are turned off.
+  for (int row = 3; row >= 0; --row) {
+    if (!sheet.musicSelector[row]->isChecked()) continue;
+    if (!sheet.musicSelection[row]->text().trimmed().isEmpty()) break;
+    const QString missing[4] = {
+        QObject::tr("Choose the song file to play, or untick \"Song file\"."),
+        QObject::tr("Choose the folder of songs to play, or untick \"Random song from folder\"."),
+        QObject::tr("Enter the URL to play, or untick \"URL\"."),
+        QObject::tr("Choose the music library XML file, or untick \"Music library XML\".")};
+    return Problem{missing[row], sheet.musicSelection[row]};
   }
   return std::nullopt;
+}
+
+// Specific dates or a periodic rule made in the advanced editor, which the
+// simple sheet keeps: such an alarm rings without weekdays.
+bool TOLMSimpleAlarmCreator::hasScheduleBesidesWeekdays() const {
+  if (!currentAlarm_) return false;
+  const TOLMAlarm& alarm = *currentAlarm_;
+  const bool specific = alarm.specificFireEnabled() && !alarm.specificFireDates().empty();
+  const bool periodic = alarm.multipleFireEnabled() || alarm.singleFireEnabled();
+  return specific || periodic;
 }
 
 void TOLMSimpleAlarmCreator::setUpSheetWithAlarmData(const std::shared_ptr<TOLMAlarm>& alarm) {
@@ -183,20 +222,39 @@ std::shared_ptr<TOLMAlarm> TOLMSimpleAlarmCreator::getAlarmData() {
   return currentAlarm_;
 }
 
-void TOLMSimpleAlarmCreator::choose(const TOLMOpenPanel::Request& request, int cell) {
+void TOLMSimpleAlarmCreator::choose(TOLMOpenPanel::Request request, int cell) {
   if (!openPanel_) return;
+  request.directory = songFolders_.startFolderFor(sheet_->musicSelection[cell]->text());
+  request.places = songFolders_.places();
   const auto chosen = openPanel_(sheet_, request);
-  if (chosen) sheet_->musicSelection[cell]->setText(*chosen);
+  if (!chosen) return;
+  sheet_->musicSelection[cell]->setText(*chosen);
+  // Choosing a song is asking for it: a chosen file left unticked saved the alarm silent.
+  sheet_->musicSelector[cell]->setChecked(true);
+  // A refusal on show may just have been put right.
+  if (!sheet_->problem->isHidden()) {
+    const auto problem = findProblem();
+    sheet_->showProblem(problem ? problem->text : QString());
+  }
 }
 
 void TOLMSimpleAlarmCreator::findSingleMusicFile(QObject*) {
-  choose({false, TOLMOpenPanel::musicFileTypes(), QObject::tr("Choose a song")}, 0);
+  TOLMOpenPanel::Request request;
+  request.fileTypes = TOLMOpenPanel::musicFileTypes();
+  request.title = QObject::tr("Choose a song");
+  choose(std::move(request), 0);
 }
 
 void TOLMSimpleAlarmCreator::findMusicFolder(QObject*) {
-  choose({true, {}, QObject::tr("Choose a folder of songs")}, 1);
+  TOLMOpenPanel::Request request;
+  request.chooseDirectories = true;
+  request.title = QObject::tr("Choose a folder of songs");
+  choose(std::move(request), 1);
 }
 
 void TOLMSimpleAlarmCreator::findXMLFile(QObject*) {
-  choose({false, {QStringLiteral("xml")}, QObject::tr("Choose a music library file")}, 3);
+  TOLMOpenPanel::Request request;
+  request.fileTypes = {QStringLiteral("xml")};
+  request.title = QObject::tr("Choose a music library file");
+  choose(std::move(request), 3);
 }

@@ -8,6 +8,7 @@
 #include "alarms/TOLMAlarmEditor.h"
 #include "editors/TOLMOpenPanel.h"
 #include "editors/TOLMSimpleAlarmSheet.h"
+#include "editors/TOLMSongFolders.h"
 
 class QObject;
 class QWidget;
@@ -39,18 +40,26 @@ class TOLMSimpleAlarmCreator : public TOLMAlarmEditor {
   void findMusicFolder(QObject* sender = nullptr);
   void findXMLFile(QObject* sender = nullptr);
 
-  // What keeps the sheet from describing an alarm, if anything.
+  // What keeps the sheet from describing an alarm that can ring, if anything:
+  // an unreadable or empty time, no weekday, a ticked source without a location.
   std::optional<QString> problemWithSheet() const;
 
   const std::shared_ptr<TOLMAlarm>& currentAlarm() const { return currentAlarm_; }
   TOLMSimpleAlarmSheet& sheet() const { return *sheet_; }
   QWidget* window() const { return window_; }
   void setOpenPanel(TOLMOpenPanel::Runner runner) { openPanel_ = std::move(runner); }
+  void setSongFolders(TOLMSongFolders folders) { songFolders_ = std::move(folders); }
 
  private:
   void beginSheet(TOLMAlarmSheetRequestor* requestor, std::shared_ptr<TOLMAlarm> context);
   void sheetDidEnd(int returnCode);
-  void choose(const TOLMOpenPanel::Request& request, int cell);
+  struct Problem {
+    QString text;
+    QWidget* field;  // where the user puts it right
+  };
+  std::optional<Problem> findProblem() const;
+  bool hasScheduleBesidesWeekdays() const;
+  void choose(TOLMOpenPanel::Request request, int cell);
 
   QWidget* window_;
   QPointer<TOLMSimpleAlarmSheet> sheet_;  // a child of window_
@@ -58,4 +67,5 @@ class TOLMSimpleAlarmCreator : public TOLMAlarmEditor {
   TOLMAlarmSheetRequestor* requestor_ = nullptr;
   std::shared_ptr<TOLMAlarm> context_;
   TOLMOpenPanel::Runner openPanel_ = &TOLMOpenPanel::runModalForTypes;
+  TOLMSongFolders songFolders_ = TOLMSongFolders::standard();
 };

@@ -17,7 +17,7 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
 
   auto* layout = new QVBoxLayout(this);
 
-  alarmIsEnabled = new QCheckBox(tr("Alarm enabled"), this);
+  alarmIsEnabled = new QCheckBox(tr("Alarm &enabled"), this);
   layout->addWidget(alarmIsEnabled);
 
   auto* form = new QFormLayout();
@@ -25,9 +25,9 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
   message = new QLineEdit(this);
   timeOfDay = new QLineEdit(this);
   timeOfDay->setPlaceholderText(QStringLiteral("07:00:00"));
-  form->addRow(tr("Name:"), name);
-  form->addRow(tr("Message:"), message);
-  form->addRow(tr("Time of day:"), timeOfDay);
+  form->addRow(tr("&Name:"), name);
+  form->addRow(tr("&Message:"), message);
+  form->addRow(tr("&Time of day:"), timeOfDay);
   layout->addLayout(form);
 
   auto* dayRow = new QHBoxLayout();
@@ -40,7 +40,7 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
 
   auto* music = new QGroupBox(tr("Music"), this);
   auto* grid = new QGridLayout(music);
-  const char* sourceTitles[4] = {"Song file", "Random song from folder", "URL", "Music library XML"};
+  const char* sourceTitles[4] = {"Song &file", "&Random song from folder", "&URL", "Music &library XML"};
   for (int i = 0; i < 4; ++i) {
     musicSelector[i] = new QCheckBox(tr(sourceTitles[i]), music);
     musicSelection[i] = new QLineEdit(music);
@@ -66,7 +66,9 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
   auto* expiry = new QHBoxLayout();
   alarmExpirationTime = new QLineEdit(this);
   alarmExpirationTime->setMaximumWidth(80);
-  expiry->addWidget(new QLabel(tr("Music stops after"), this));
+  auto* expiryLabel = new QLabel(tr("Music stops &after"), this);
+  expiryLabel->setBuddy(alarmExpirationTime);
+  expiry->addWidget(expiryLabel);
   expiry->addWidget(alarmExpirationTime);
   expiry->addWidget(new QLabel(tr("minutes"), this));
   expiry->addStretch(1);
@@ -87,6 +89,17 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
   buttons->addWidget(cancelButton);
   buttons->addWidget(saveButton);
   layout->addLayout(buttons);
+
+  // Tab follows the layout: each source's switch, its location, its Choose button.
+  QList<QWidget*> order{alarmIsEnabled, name, message, timeOfDay};
+  for (QCheckBox* day : days) order << day;
+  QPushButton* chooseButtons[4] = {chooseFileButton, chooseFolderButton, nullptr, chooseXMLButton};
+  for (int i = 0; i < 4; ++i) {
+    order << musicSelector[i] << musicSelection[i];
+    if (chooseButtons[i]) order << chooseButtons[i];
+  }
+  order << alarmExpirationTime << cancelButton << saveButton;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TOLMSimpleAlarmSheet::showProblem(const QString& text) {

@@ -39,11 +39,11 @@ TOLMMessageWindow::TOLMMessageWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   volPercent_ = readOnlyField(QStringLiteral("volPercent"));
   speedPercent_ = readOnlyField(QStringLiteral("speedPercent"));
 
-  snooze_ = new QPushButton(QStringLiteral("Snooze"));
+  snooze_ = new QPushButton(QStringLiteral("&Snooze"));
   snooze_->setObjectName(QStringLiteral("snooze"));
-  stop_ = new QPushButton(QStringLiteral("Stop"));
+  stop_ = new QPushButton(QStringLiteral("S&top"));
   stop_->setObjectName(QStringLiteral("killAlarms"));
-  clear_ = new QPushButton(QStringLiteral("Clear"));
+  clear_ = new QPushButton(QStringLiteral("&Clear"));
   clear_->setObjectName(QStringLiteral("clearLog"));
   snooze_->setDefault(true);
 
@@ -63,6 +63,11 @@ TOLMMessageWindow::TOLMMessageWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(alarmMessages_, 1);
   layout->addWidget(snoozeStatus_);
   layout->addLayout(controls);
+
+  // Tab goes from the log through the buttons as they stand.
+  setTabOrder(alarmMessages_, clear_);
+  setTabOrder(clear_, snooze_);
+  setTabOrder(snooze_, stop_);
 }
 
 void TOLMMessageWindow::makeKeyAndOrderFront() {

@@ -14,10 +14,7 @@
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceKeys.h"
 #include "preferences/TOLMStatusWindow.h"
-
-#ifndef VEKKARO_SOURCE_SOUNDS_DIR
-#define VEKKARO_SOURCE_SOUNDS_DIR ""
-#endif
+#include "preferences/TOLMSystemSounds.h"
 
 namespace {
 
@@ -285,27 +282,11 @@ QStringList TOLMPreferenceController::allFontsInAlphabeticalOrder() {
   return names;
 }
 
-QString TOLMPreferenceController::systemSoundsDirectory() {
-  const QString appDir = QCoreApplication::applicationDirPath();
-  for (const QString& candidate : {appDir + QStringLiteral("/sounds"), appDir + QStringLiteral("/../share/vekkaro/sounds"),
-                                   QStringLiteral(VEKKARO_SOURCE_SOUNDS_DIR)}) {
-    if (!candidate.isEmpty() && QDir(candidate).exists()) return QDir(candidate).canonicalPath();
-  }
-  return appDir + QStringLiteral("/sounds");
-}
+QString TOLMPreferenceController::systemSoundsDirectory() { return TOLMSystemSounds::applicationSoundsFolder(); }
 
-QStringList TOLMPreferenceController::allSystemSounds() { return allSystemSoundsInDirectory(systemSoundsDirectory()); }
+// The application's own sounds, then the desktop's sound theme.
+QStringList TOLMPreferenceController::allSystemSounds() { return TOLMSystemSounds::standard().names(); }
 
 QStringList TOLMPreferenceController::allSystemSoundsInDirectory(const QString& directory) {
-  QStringList sounds;
-  const QDir dir(directory);
-  if (!dir.exists()) return sounds;
-  const QStringList entries = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& entry : entries) {
-    if (!entry.endsWith(QLatin1String("aiff"))) continue;
-    // Drop the extension only where there is one.
-    const qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
-    sounds << (dot > 0 ? entry.left(dot) : entry);
-  }
-  return sounds;
+  return TOLMSystemSounds::applicationSoundsIn(directory);
 }

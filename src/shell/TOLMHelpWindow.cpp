@@ -1,5 +1,6 @@
 #include "shell/TOLMHelpWindow.h"
 
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,4 +13,13 @@ TOLMHelpWindow::TOLMHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), h
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(helpView_);
   resize(560, 640);
+}
+
+void TOLMHelpWindow::keyPressEvent(QKeyEvent* event) {
+  // The browser passes on the keys it does not use, Escape among them.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

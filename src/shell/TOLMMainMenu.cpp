@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -17,22 +19,53 @@ void toggle(QWidget* window) {
   }
 }
 
+// The text as shown: "&&" is an ampersand, a single "&" only marks the next letter.
+QString visibleText(const QString& text) {
+  QString visible;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    visible += text[i];
+  }
+  return visible;
+}
+
+QString escaped(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// The title with Alt+its first letter.
+QString withMnemonic(const QString& title) { return QLatin1Char('&') + escaped(title); }
+
+// The title marked at its first letter that no other item of the menu uses, so
+// each item keeps a key of its own; unmarked when every letter is taken.
+QString withFreeMnemonic(const QString& title, const QMenu* menu) {
+  QSet<QChar> taken;
+  for (const QAction* action : menu->actions()) {
+    const QString text = action->text();
+    const qsizetype mark = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    if (mark >= 0) taken.insert(text[mark + 1].toLower());
+  }
+  for (qsizetype i = 0; i < title.size(); ++i) {
+    if (!title[i].isLetterOrNumber() || taken.contains(title[i].toLower())) continue;
+    return escaped(title.left(i)) + QLatin1Char('&') + escaped(title.mid(i));
+  }
+  return escaped(title);
+}
+
 }  // namespace
 
 TOLMMainMenu::TOLMMainMenu(QObject* parent)
     : QObject(parent),
-      applicationMenu_(new QMenu(QStringLiteral("Application"))),
-      windowMenu_(new QMenu(QStringLiteral("Window"))),
-      helpMenu_(new QMenu(QStringLiteral("Help"))),
+      applicationMenu_(new QMenu(withMnemonic(QStringLiteral("Application")))),
+      windowMenu_(new QMenu(withMnemonic(QStringLiteral("Window")))),
+      helpMenu_(new QMenu(withMnemonic(QStringLiteral("Help")))),
       trayMenu_(new QMenu()) {
-  QAction* quit = applicationMenu_->addAction(QStringLiteral("Quit Vekkaro"));
+  QAction* quit = applicationMenu_->addAction(QStringLiteral("&Quit Vekkaro"));
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, [this] { if (quit_) quit_(); });
-  QAction* help = helpMenu_->addAction(QStringLiteral("Vekkaro Help"));
+  QAction* help = helpMenu_->addAction(QStringLiteral("Vekkaro &Help"));
   help->setShortcut(QKeySequence::HelpContents);
   connect(help, &QAction::triggered, this, [this] { if (showHelp_) showHelp_(); });
   trayMenu_->addSeparator();
-  QAction* trayQuit = trayMenu_->addAction(QStringLiteral("Quit Vekkaro"));
+  QAction* trayQuit = trayMenu_->addAction(QStringLiteral("&Quit Vekkaro"));
   connect(trayQuit, &QAction::triggered, this, [this] { if (quit_) quit_(); });
 }
 
@@ -49,13 +82,13 @@ void TOLMMainMenu::installIn(QMenuBar* bar) {
   bar->addMenu(helpMenu_);
 }
 
-void TOLMMainMenu::setApplicationMenuTitle(const QString& title) { applicationMenu_->setTitle(title); }
+void TOLMMainMenu::setApplicationMenuTitle(const QString& title) { applicationMenu_->setTitle(withMnemonic(title)); }
 
-QString TOLMMainMenu::applicationMenuTitle() const { return applicationMenu_->title(); }
+QString TOLMMainMenu::applicationMenuTitle() const { return visibleText(applicationMenu_->title()); }
 
 void TOLMMainMenu::addWindow(const QString& title, QWidget* window) {
   for (QMenu* menu : {windowMenu_, trayMenu_}) {
-    QAction* action = new QAction(title, menu);
+    QAction* action = new QAction(withFreeMnemonic(title, menu), menu);
     connect(action, &QAction::triggered, window, [window] { toggle(window); });
     QAction* before = menu == trayMenu_ ? menu->actions().value(menu->actions().size() - 2) : nullptr;
     menu->insertAction(before, action);

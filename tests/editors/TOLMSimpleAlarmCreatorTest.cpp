@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +22,8 @@
 #include "dates/TOLMDate.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmSheet.h"
+#include "editors/TOLMSongFolders.h"
+#include "support/TOLMTabChain.h"
 
 namespace {
 
@@ -115,31 +124,6 @@ TEST_F(SimpleEditorTest, SavingAnAdvancedAlarmKeepsWhatTheSheetDoesNotShow) {
   EXPECT_TRUE(alarm->fireAfterIsEnabled());
 }
 
-TEST_F(SimpleEditorTest, ATimeThatCannotBeReadKeepsTheSheetOpenAndSaysWhy) {
-  auto alarm = std::make_shared<TOLMAlarm>();
-  alarm->setSetTimes({at(2026, 1, 1, 6, 0, 0)});
-  const auto before = archived(alarm);
-  creator.editAlarm_requestor(alarm, &requestor);
-
-  for (const char* text : {"", "   ", "half past breakfast"}) {
-    SCOPED_TRACE(text);
-    sheet.timeOfDay->setText(text);
-    creator.saveAlarm();
-    EXPECT_TRUE(sheet.isVisible());
-    EXPECT_TRUE(sheet.problem->isVisibleTo(&sheet));
-    EXPECT_FALSE(sheet.problem->text().isEmpty());
-    EXPECT_TRUE(requestor.endings.empty());
-    EXPECT_EQ(archived(alarm), before);
-  }
-
-  sheet.timeOfDay->setText("7:15:00");
-  creator.saveAlarm();
-  EXPECT_FALSE(sheet.isVisible());
-  ASSERT_EQ(requestor.endings.size(), 1u);
-  EXPECT_EQ(requestor.endings[0].returnCode, 1);
-  EXPECT_EQ(creator.getAlarmData()->setTimes()[0].timeString(), "7:15:00");
-}
-
 TEST_F(SimpleEditorTest, CancelAndEscapeLeaveTheRecordAsItWas) {
   auto alarm = std::make_shared<TOLMAlarm>();
   alarm->setAlarmName("untouched");
@@ -173,13 +157,135 @@ TEST_F(SimpleEditorTest, TheExpiryFieldReadsItsLeadingWholeNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     creator.makeNewAlarmForRequestor(&requestor);
+    sheet.days[2]->setChecked(true);
     sheet.alarmExpirationTime->setText(c.text);
     creator.saveAlarm();
+    ASSERT_FALSE(sheet.isVisible());
     EXPECT_EQ(creator.getAlarmData()->minutesTillMusicExpires(), c.minutes);
   }
 }
 
-TEST_F(SimpleEditorTest, OneMusicSourceAtATimeAndEachPanelFillsItsOwnCell) {
+TEST_F(SimpleEditorTest, AnAlarmThatCouldNeverRingIsRefusedWithTheReasonAndNothingIsSaved) {
+  auto alarm = std::make_shared<TOLMAlarm>();
+  alarm->setSetTimes({at(2026, 1, 1, 6, 0, 0)});
+  const std::int32_t monday[7] = {0, 1, 0, 0, 0, 0, 0};
+  alarm->setDays(monday);
+  alarm->setManualSongEnabled(true);
+  alarm->setManualSongLocation("/music/song.mp3");
+  const auto before = archived(alarm);
+
+  const struct Case {
+    const char* what;
+    std::function<void(TOLMSimpleAlarmSheet&)> change;
+    QString problem;
+    std::function<QWidget*(TOLMSimpleAlarmSheet&)> field;
+  } cases[] = {
+      {"no day", [](auto& s) { s.days[1]->setChecked(false); },
+       "Choose at least one day of the week: with no day chosen the alarm never rings.",
+       [](auto& s) { return s.days[0]; }},
+      {"no time", [](auto& s) { s.timeOfDay->setText(""); },
+       "Enter the time of day the alarm rings, for example 07:00:00.", [](auto& s) { return s.timeOfDay; }},
+      {"blank time", [](auto& s) { s.timeOfDay->setText("   "); },
+       "Enter the time of day the alarm rings, for example 07:00:00.", [](auto& s) { return s.timeOfDay; }},
+      {"not a time", [](auto& s) { s.timeOfDay->setText("half past breakfast"); },
+       "\"half past breakfast\" is not a time of day. Enter one such as 07:00:00.",
+       [](auto& s) { return s.timeOfDay; }},
+      {"song file without a file", [](auto& s) { s.musicSelection[0]->setText("  "); },
+       "Choose the song file to play, or untick \"Song file\".", [](auto& s) { return s.musicSelection[0]; }},
+      {"folder without a folder", [](auto& s) { s.musicSelector[1]->setChecked(true); },
+       "Choose the folder of songs to play, or untick \"Random song from folder\".",
+       [](auto& s) { return s.musicSelection[1]; }},
+      {"URL without a URL", [](auto& s) { s.musicSelector[2]->setChecked(true); },
+       "Enter the URL to play, or untick \"URL\".", [](auto& s) { return s.musicSelection[2]; }},
+      {"library without a file", [](auto& s) { s.musicSelector[3]->setChecked(true); },
+       "Choose the music library XML file, or untick \"Music library XML\".",
+       [](auto& s) { return s.musicSelection[3]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    creator.editAlarm_requestor(alarm, &requestor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    c.change(sheet);
+    QTest::keyClick(sheet.name, Qt::Key_Return);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(sheet.problem->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.problem->text(), c.problem);
+    EXPECT_EQ(sheet.focusWidget(), c.field(sheet));
+    EXPECT_EQ(creator.problemWithSheet(), c.problem);
+    EXPECT_TRUE(requestor.endings.empty());
+    EXPECT_EQ(archived(alarm), before);
+    creator.cancelAlarm();
+    requestor.endings.clear();
+  }
+  EXPECT_EQ(archived(alarm), before);
+}
+
+TEST_F(SimpleEditorTest, NewFollowedByEnterIsRefusedUntilADayIsChosen) {
+  creator.makeNewAlarmForRequestor(&requestor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QTest::keyClick(sheet.timeOfDay, Qt::Key_Return);
+  EXPECT_TRUE(sheet.isVisible());
+  EXPECT_EQ(sheet.problem->text(), "Choose at least one day of the week: with no day chosen the alarm never rings.");
+  EXPECT_TRUE(requestor.endings.empty());
+
+  sheet.days[6]->setChecked(true);
+  QTest::keyClick(sheet.timeOfDay, Qt::Key_Return);
+  EXPECT_FALSE(sheet.isVisible());
+  ASSERT_EQ(requestor.endings.size(), 1u);
+  EXPECT_EQ(requestor.endings[0].returnCode, 1);
+  const auto alarm = creator.getAlarmData();
+  EXPECT_EQ(daysOf(*alarm), (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(alarm->setTimes()[0].timeString(), "8:00:00");
+}
+
+TEST_F(SimpleEditorTest, AlarmsThatCanRingAreSaved) {
+  const struct Case {
+    const char* what;
+    std::function<void(TOLMAlarm&)> stored;
+    std::function<void(TOLMSimpleAlarmSheet&)> change;
+  } cases[] = {
+      {"a day, no music", [](TOLMAlarm&) {}, [](auto& s) { s.days[4]->setChecked(true); }},
+      {"a day and a URL",
+       [](TOLMAlarm&) {},
+       [](auto& s) {
+         s.days[0]->setChecked(true);
+         s.musicSelector[2]->setChecked(true);
+         s.musicSelection[2]->setText("http://radio.example/stream");
+       }},
+      // Made in the advanced editor: its specific date rings without weekdays.
+      {"no day but a specific date",
+       [](TOLMAlarm& a) { a.setSpecificFireDates({at(2030, 7, 4, 9, 0, 0)}); }, [](auto&) {}},
+      {"no day but a periodic rule", [](TOLMAlarm& a) { a.setMultipleFireEnabled(true); }, [](auto&) {}},
+      // From a file with two sources on: only the last one is kept, and it has its location.
+      {"two sources from a file, the kept one placed",
+       [](TOLMAlarm& a) {
+         const std::int32_t friday[7] = {0, 0, 0, 0, 0, 1, 0};
+         a.setDays(friday);
+         a.setXMLSongEnabled(true);
+         a.setXMLSongLocation("/music/Library.xml");
+       },
+       [](auto& s) {
+         // The sheet shows every stored switch, as it does for such a file.
+         const QSignalBlocker quiet(s.musicSelector[0]);
+         s.musicSelector[0]->setChecked(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto alarm = std::make_shared<TOLMAlarm>();
+    c.stored(*alarm);
+    creator.editAlarm_requestor(alarm, &requestor);
+    c.change(sheet);
+    EXPECT_EQ(creator.problemWithSheet(), std::nullopt);
+    creator.saveAlarm();
+    EXPECT_FALSE(sheet.isVisible());
+    ASSERT_EQ(requestor.endings.size(), 1u);
+    EXPECT_EQ(requestor.endings[0].returnCode, 1);
+    requestor.endings.clear();
+  }
+}
+
+TEST_F(SimpleEditorTest, ChoosingALocationTurnsItsSourceOnAndACancelledPanelChangesNothing) {
   std::vector<TOLMOpenPanel::Request> asked;
   std::optional<QString> answer;
   creator.setOpenPanel([&](QWidget*, const TOLMOpenPanel::Request& request) {
@@ -187,19 +293,29 @@ TEST_F(SimpleEditorTest, OneMusicSourceAtATimeAndEachPanelFillsItsOwnCell) {
     return answer;
   });
   creator.makeNewAlarmForRequestor(&requestor);
+  const auto ticked = [&] {
+    std::vector<bool> states;
+    for (const QCheckBox* box : sheet.musicSelector) states.push_back(box->isChecked());
+    return states;
+  };
 
   answer = "/music/song.mp3";
   creator.findSingleMusicFile();
+  EXPECT_EQ(ticked(), (std::vector<bool>{true, false, false, false}));
   answer = "/music";
   creator.findMusicFolder();
+  EXPECT_EQ(ticked(), (std::vector<bool>{false, true, false, false}));
   answer = "/music/Library.xml";
   creator.findXMLFile();
-  answer.reset();  // cancelled: the cell keeps its text
+  EXPECT_EQ(ticked(), (std::vector<bool>{false, false, false, true}));
+  answer.reset();  // cancelled: the cell keeps its text, the switches stay
   creator.findSingleMusicFile();
+  EXPECT_EQ(ticked(), (std::vector<bool>{false, false, false, true}));
 
   ASSERT_EQ(asked.size(), 4u);
   EXPECT_FALSE(asked[0].chooseDirectories);
   EXPECT_TRUE(asked[0].fileTypes.contains("mp3"));
+  EXPECT_TRUE(asked[0].fileTypes.contains("oga"));  // the desktop's sound theme
   EXPECT_TRUE(asked[1].chooseDirectories);
   EXPECT_EQ(asked[2].fileTypes, QStringList{"xml"});
   EXPECT_EQ(sheet.musicSelection[0]->text(), "/music/song.mp3");
@@ -207,18 +323,93 @@ TEST_F(SimpleEditorTest, OneMusicSourceAtATimeAndEachPanelFillsItsOwnCell) {
   EXPECT_EQ(sheet.musicSelection[2]->text(), "");
   EXPECT_EQ(sheet.musicSelection[3]->text(), "/music/Library.xml");
 
-  sheet.musicSelector[0]->setChecked(true);
-  sheet.musicSelector[3]->setChecked(true);
-  EXPECT_FALSE(sheet.musicSelector[0]->isChecked());
+  // The report's path: a song chosen with Choose… and saved rings with it.
+  answer = "/music/song.mp3";
+  creator.findSingleMusicFile();
+  sheet.days[1]->setChecked(true);
   creator.saveAlarm();
+  ASSERT_FALSE(sheet.isVisible());
   const auto alarm = creator.getAlarmData();
-  EXPECT_TRUE(alarm->xmlSongIsEnabled());
-  EXPECT_FALSE(alarm->manualSongIsEnabled());
+  EXPECT_TRUE(alarm->manualSongIsEnabled());
   EXPECT_FALSE(alarm->randomSongIsEnabled());
-  EXPECT_FALSE(alarm->urlSongIsEnabled());
+  EXPECT_FALSE(alarm->xmlSongIsEnabled());
   EXPECT_EQ(alarm->manualSongLocation(), "/music/song.mp3");
   EXPECT_EQ(alarm->randomSongLocation(), "/music");
   EXPECT_EQ(alarm->xmlSongLocation(), "/music/Library.xml");
+}
+
+TEST_F(SimpleEditorTest, ChoosingWhatARefusalAskedForTakesTheRefusalAway) {
+  creator.setOpenPanel([](QWidget*, const TOLMOpenPanel::Request&) { return std::optional<QString>("/music/a.mp3"); });
+  creator.makeNewAlarmForRequestor(&requestor);
+  sheet.days[1]->setChecked(true);
+  sheet.musicSelector[0]->setChecked(true);
+  creator.saveAlarm();
+  ASSERT_TRUE(sheet.problem->isVisibleTo(&sheet));
+  creator.findSingleMusicFile();
+  EXPECT_FALSE(sheet.problem->isVisibleTo(&sheet));
+}
+
+TEST_F(SimpleEditorTest, ThePanelsOpenWhereTheSongsAre) {
+  QTemporaryDir music, sounds;
+  ASSERT_TRUE(QDir(sounds.path()).mkdir("more"));
+  creator.setSongFolders(TOLMSongFolders(music.path(), sounds.path(), "/nowhere/theme"));
+  std::vector<TOLMOpenPanel::Request> asked;
+  creator.setOpenPanel([&](QWidget*, const TOLMOpenPanel::Request& request) {
+    asked.push_back(request);
+    return std::nullopt;
+  });
+  creator.makeNewAlarmForRequestor(&requestor);
+  sheet.musicSelection[1]->setText(sounds.path() + "/more");
+  sheet.musicSelection[3]->setText(music.path() + "/Library.xml");
+  creator.findSingleMusicFile();
+  creator.findMusicFolder();
+  creator.findXMLFile();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].directory, sounds.path());  // empty field, empty music folder
+  EXPECT_EQ(asked[1].directory, sounds.path() + "/more");
+  EXPECT_EQ(asked[2].directory, music.path());
+  EXPECT_EQ(asked[0].places, (QStringList{sounds.path(), music.path()}));
+}
+
+TEST(SongFoldersTest, AChooserStartsBesideTheFieldThenInTheMusicFolderThenAmongTheSounds) {
+  QTemporaryDir root;
+  const QString base = root.path();
+  for (const char* folder : {"music", "empty-music", "sounds", "songs"}) ASSERT_TRUE(QDir(base).mkdir(folder));
+  QFile song(base + "/songs/song.mp3");
+  ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+  QFile tune(base + "/music/tune.mp3");
+  ASSERT_TRUE(tune.open(QIODevice::WriteOnly));
+
+  const struct Case {
+    const char* what;
+    QString music;
+    QString field;
+    QString start;
+  } cases[] = {
+      {"a file: its folder", base + "/music", base + "/songs/song.mp3", base + "/songs"},
+      {"a folder: itself", base + "/music", base + "/songs", base + "/songs"},
+      {"a file gone: the nearest folder left", base + "/music", base + "/songs/old/gone.mp3", base + "/songs"},
+      {"nothing left but the root: as if empty", base + "/music", "/no-such-folder/x.mp3", base + "/music"},
+      {"empty field: the music folder", base + "/music", "", base + "/music"},
+      {"empty field, empty music folder: the sounds", base + "/empty-music", " ", base + "/sounds"},
+      {"empty field, no music folder: the sounds", base + "/none", "", base + "/sounds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TOLMSongFolders(c.music, base + "/sounds", base + "/theme").startFolderFor(c.field), c.start);
+  }
+  EXPECT_EQ(TOLMSongFolders(base + "/empty-music", base + "/none", base).startFolderFor(""), base + "/empty-music");
+}
+
+TEST_F(SimpleEditorTest, TabReachesEveryControlOfTheSheetInLayoutOrder) {
+  creator.makeNewAlarmForRequestor(&requestor);
+  QList<QWidget*> expected{sheet.alarmIsEnabled, sheet.name, sheet.message, sheet.timeOfDay};
+  for (QCheckBox* day : sheet.days) expected << day;
+  expected.append(QList<QWidget*>{sheet.musicSelector[0], sheet.musicSelection[0], sheet.chooseFileButton, sheet.musicSelector[1],
+                   sheet.musicSelection[1], sheet.chooseFolderButton, sheet.musicSelector[2], sheet.musicSelection[2],
+                   sheet.musicSelector[3], sheet.musicSelection[3], sheet.chooseXMLButton, sheet.alarmExpirationTime,
+                   sheet.cancelButton, sheet.saveButton});
+  EXPECT_EQ(tabChainFrom(sheet.alarmIsEnabled), expected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/TOLMNotificationCenter.h"
+
 class QMainWindow;
 class TOLMAlarmFiringQueue;
 class TOLMAlarmsController;
@@ -13,7 +15,6 @@ class TOLMController;
 class TOLMDefaultsStore;
 class TOLMHelpWindow;
 class TOLMMainMenu;
-class TOLMNotificationCenter;
 class TOLMPreferenceController;
 class TOLMRunLoop;
 class TOLMTrayIcon;
@@ -59,4 +60,5 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
   std::function<void()> quit_;
+  TOLMObserverToken settingsNoticeObserver_;
 };

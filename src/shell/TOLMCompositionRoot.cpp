@@ -83,6 +83,13 @@ void TOLMCompositionRoot::setQuitHandler(std::function<void()> quit) { quit_ = s
 
 QMainWindow* TOLMCompositionRoot::alarmsWindow() const { return alarms_->alarmsWindow(); }
 
+void TOLMCompositionRoot::showAlarmsWindow() {
+  QMainWindow* window = alarms_->alarmsWindow();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 void TOLMCompositionRoot::launch() {
   center_.postNotificationName(NSApplicationWillFinishLaunchingNotification);
   center_.postNotificationName(NSApplicationDidFinishLaunchingNotification);

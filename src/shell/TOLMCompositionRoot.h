@@ -42,6 +42,8 @@ class TOLMCompositionRoot {
   TOLMMainMenu& mainMenu() const { return *mainMenu_; }
   TOLMTrayIcon& trayIcon() const { return *trayIcon_; }
   QMainWindow* alarmsWindow() const;
+  // Brings the alarm window forward (another start of the program asks this).
+  void showAlarmsWindow();
   TOLMAlarmsController& alarms() const { return *alarms_; }
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
 

@@ -17,20 +17,29 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "alarms/TOLMAlarm.h"
 #include "archive/TOLMArchiveObject.h"
+#include "archive/TOLMUnarchiver.h"
 #include "dates/TOLMClock.h"
 #include "dates/TOLMDate.h"
 #include "platform/TOLMArchiveFile.h"
+#include "platform/TOLMDataFile.h"
+#include "platform/TOLMDefaultsStore.h"
 #include "platform/TOLMDurableFile.h"
 #include "platform/TOLMSingleInstance.h"
 #include "support/TOLMTemporaryHome.h"
 
 #ifndef VEKKARO_BINARY_PATH
 #error "VEKKARO_BINARY_PATH must name the built program"
+#endif
+#ifndef VEKKARO_WRITER_PATH
+#error "VEKKARO_WRITER_PATH must name the tool that writes until it is killed"
 #endif
 
 namespace {
@@ -245,6 +254,55 @@ TEST_F(EndToEndTest, AStartAfterACrashTakesOverAndAnswersTheNext) {
   vekkaro.terminate();
   ASSERT_TRUE(vekkaro.waitForFinished(3000));
   EXPECT_EQ(vekkaro.exitCode(), 0);
+}
+
+// Kills a writer of the settings and alarms files at random moments; every
+// start checks what the killed one left. VEKKARO_KILL_ROUNDS sets how many
+// (700 were run by hand; CI runs a few dozen).
+TEST_F(EndToEndTest, KillsDuringWritesNeverLeaveATornFile) {
+  const int rounds = qEnvironmentVariableIsSet("VEKKARO_KILL_ROUNDS") ? qEnvironmentVariableIntValue("VEKKARO_KILL_ROUNDS") : 30;
+  const std::string folder = home.path() + "/writes";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  std::mt19937 random(20260101);
+  std::uniform_int_distribution<int> delay(30, 400);
+  int checked = 0;
+  for (int round = 0; round < rounds; ++round) {
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::MergedChannels);
+    writer.start(QStringLiteral(VEKKARO_WRITER_PATH), {QString::fromStdString(folder)});
+    ASSERT_TRUE(writer.waitForStarted(5000));
+    writer.waitForFinished(delay(random));
+    if (writer.state() == QProcess::Running) {
+      ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+      writer.waitForFinished(5000);
+    }
+    const QString said = QString::fromLocal8Bit(writer.readAll());
+    ASSERT_FALSE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() != 0)
+        << "round " << round << ": " << said.toStdString();
+    if (said.contains("checked")) ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no start got as far as checking what the last one left";
+
+  // What the last one left reads back; its temporary files, once stale, go at the next load.
+  QDir writes(QString::fromStdString(folder));
+  for (const QString& name : writes.entryList({"*.tmp-*"}, QDir::Files)) {
+    const std::string path = folder + "/" + name.toStdString();
+    const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+  }
+  std::printf("%d kills, %d starts checked the files, %lld temporary files left\n", rounds, checked,
+              static_cast<long long>(writes.entryList({"*.tmp-*"}, QDir::Files).size()));
+  TOLMDefaultsStore settings(folder + "/Vekkaro.plist", nullptr);
+  EXPECT_TRUE(settings.load().ok());
+  TOLMDataFile alarms(folder + "/alarms", nullptr, [] { return TOLMResult<TOLMDataFile::Bytes>::success({}); },
+                      [](const TOLMDataFile::Bytes& bytes) {
+                        const auto root = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+                        return root ? TOLMStatus::success() : TOLMStatus::failure(root.error());
+                      },
+                      {});
+  EXPECT_TRUE(alarms.load().usable());
+  EXPECT_TRUE(writes.entryList({"*.tmp-*"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(writes.entryList({"*.unreadable-*"}, QDir::AllEntries | QDir::System).isEmpty());
 }
 
 }  // namespace

@@ -15,12 +15,11 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "alarms/TOLMAlarm.h"
@@ -256,42 +255,46 @@ TEST_F(EndToEndTest, AStartAfterACrashTakesOverAndAnswersTheNext) {
   EXPECT_EQ(vekkaro.exitCode(), 0);
 }
 
-// Kills a writer of the settings and alarms files at random moments; every
-// start checks what the killed one left. VEKKARO_KILL_ROUNDS sets how many
-// (700 were run by hand; CI runs a few dozen).
+// Kills a writer of the settings and alarms files at random moments of its
+// writing; every start first checks what the killed one left.
+// VEKKARO_KILL_ROUNDS sets how many (700 were run by hand; CI runs 30).
 TEST_F(EndToEndTest, KillsDuringWritesNeverLeaveATornFile) {
-  const int rounds = qEnvironmentVariableIsSet("VEKKARO_KILL_ROUNDS") ? qEnvironmentVariableIntValue("VEKKARO_KILL_ROUNDS") : 30;
+  const int rounds =
+      qEnvironmentVariableIsSet("VEKKARO_KILL_ROUNDS") ? qEnvironmentVariableIntValue("VEKKARO_KILL_ROUNDS") : 30;
   const std::string folder = home.path() + "/writes";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   std::mt19937 random(20260101);
-  std::uniform_int_distribution<int> delay(30, 400);
-  int checked = 0;
+  std::uniform_int_distribution<int> delay(0, 150);
+  QDir writes(QString::fromStdString(folder));
+  QSet<QString> interrupted;  // temporary files of writes a kill cut short
   for (int round = 0; round < rounds; ++round) {
     QProcess writer;
     writer.setProcessChannelMode(QProcess::MergedChannels);
     writer.start(QStringLiteral(VEKKARO_WRITER_PATH), {QString::fromStdString(folder)});
     ASSERT_TRUE(writer.waitForStarted(5000));
-    writer.waitForFinished(delay(random));
-    if (writer.state() == QProcess::Running) {
-      ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-      writer.waitForFinished(5000);
+    // It checks what the last one left before it starts writing.
+    QString said;
+    while (!said.contains("checked") && writer.waitForReadyRead(20000)) {
+      said += QString::fromLocal8Bit(writer.readAll());
     }
-    const QString said = QString::fromLocal8Bit(writer.readAll());
-    ASSERT_FALSE(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() != 0)
-        << "round " << round << ": " << said.toStdString();
-    if (said.contains("checked")) ++checked;
+    writer.waitForFinished(0);
+    said += QString::fromLocal8Bit(writer.readAll());
+    ASSERT_TRUE(said.contains("checked")) << "round " << round << ": " << said.toStdString();
+    writer.waitForFinished(delay(random));
+    ASSERT_EQ(writer.state(), QProcess::Running) << "round " << round;
+    ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+    writer.waitForFinished(5000);
+    for (const QString& name : writes.entryList({"*.tmp-*"}, QDir::Files)) interrupted.insert(name);
   }
-  EXPECT_GT(checked, 0) << "no start got as far as checking what the last one left";
 
   // What the last one left reads back; its temporary files, once stale, go at the next load.
-  QDir writes(QString::fromStdString(folder));
   for (const QString& name : writes.entryList({"*.tmp-*"}, QDir::Files)) {
     const std::string path = folder + "/" + name.toStdString();
     const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
     ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
   }
-  std::printf("%d kills, %d starts checked the files, %lld temporary files left\n", rounds, checked,
-              static_cast<long long>(writes.entryList({"*.tmp-*"}, QDir::Files).size()));
+  std::printf("%d kills during writes, %lld of them inside a write of the file itself\n", rounds,
+              static_cast<long long>(interrupted.size()));
   TOLMDefaultsStore settings(folder + "/Vekkaro.plist", nullptr);
   EXPECT_TRUE(settings.load().ok());
   TOLMDataFile alarms(folder + "/alarms", nullptr, [] { return TOLMResult<TOLMDataFile::Bytes>::success({}); },

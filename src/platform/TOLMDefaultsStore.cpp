@@ -97,7 +97,7 @@ TOLMDefaultsStore::TOLMDefaultsStore(std::string path, TOLMRunLoop* loop, double
               return status;
             },
             TOLMDataFile::Options{.title = "preferences file",
-                                  .startsEmpty = "the preferences start empty",
+                                  .startsEmpty = "the preferences start from their defaults",
                                   .writeDelay = writeDelay}) {}
 
 std::string TOLMDefaultsStore::standardPath() {

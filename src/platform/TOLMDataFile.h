@@ -43,6 +43,15 @@ class TOLMRunLoop;
 // Those made before a sink is connected are held and handed to it when it is,
 // so a file loaded before the message window exists is still reported there.
 // The same failure is told once, not at every retry, until a save succeeds.
+//
+// A component holding, say, the event list:
+//   eventsFile_(dataDirectory + "/event", &loop,
+//               [this] { return TOLMArchiveFile::archivedData(archiveOfEvents(), eventsFile_.path()); },
+//               [this](const TOLMDataFile::Bytes& bytes) { return takeEventsFrom(bytes); },
+//               {.title = "events file", .startsEmpty = "the event list starts empty",
+//                .writeDelay = 2, .autosaveInterval = 600, .terminateCenter = &center})
+//   set-up:        eventsFile_.load(); eventsFile_.setNoticeSink(showNotice);
+//   every change:  eventsFile_.noteChange();
 class TOLMDataFile {
  public:
   using Bytes = std::vector<std::uint8_t>;

@@ -183,19 +183,19 @@ void TOLMSingleInstance::listen() {
 }
 
 void TOLMSingleInstance::showRequested() {
-  TOLMTimingLog::mark("alarm-window-requested");
-  if (handler_) {
-    handler_();
-  } else {
+  if (!handler_) {
     pendingRequest_ = true;
+    return;
   }
+  TOLMTimingLog::mark("alarm-window-requested");
+  handler_();
 }
 
 void TOLMSingleInstance::setShowRequestHandler(std::function<void()> handler) {
   handler_ = std::move(handler);
   if (handler_ && pendingRequest_) {
     pendingRequest_ = false;
-    handler_();
+    showRequested();
   }
 }
 

@@ -41,8 +41,9 @@ class TOLMSingleInstance : public QObject {
   // again for up to patienceSeconds.
   Claim claim(double patienceSeconds = 1.5);
 
-  // Runs for each request of a later start. Requests that came before it is
-  // set (during start-up) are held, and answered when it is.
+  // Runs for each request of a later start (and logs "alarm-window-requested"
+  // on the timing log). Requests that came before it is set (during start-up)
+  // are held, and handled when it is.
   void setShowRequestHandler(std::function<void()> handler);
 
   const std::string& lockPath() const { return lockPath_; }

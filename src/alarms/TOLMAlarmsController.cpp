@@ -10,8 +10,8 @@
 #include "alarms/TOLMAlarmsWindow.h"
 #include "platform/TOLMTimingLog.h"
 #include "archive/TOLMArchiveObject.h"
+#include "archive/TOLMUnarchiver.h"
 #include "platform/TOLMArchiveFile.h"
-#include "platform/TOLMDurableFile.h"
 #include "platform/TOLMRunLoop.h"
 #include "platform/TOLMTableDataSourceModel.h"
 #include "platform/TOLMTimer.h"
@@ -42,10 +42,31 @@ TOLMAlarmsController::TOLMAlarmsController(TOLMPreferenceController& prefs, TOLM
     : prefs_(prefs),
       loop_(loop),
       dataDirectory_(std::move(dataDirectory)),
-      alarmsFile_((std::filesystem::path(dataDirectory_) / "alarms").string()),
       addAlarmToQueue_(std::move(addAlarmToQueue)),
       showNotice_(std::move(showNotice)),
-      window_(std::make_unique<TOLMAlarmsWindow>()) {
+      window_(std::make_unique<TOLMAlarmsWindow>()),
+      alarmsFile_(
+          (std::filesystem::path(dataDirectory_) / "alarms").string(), &loop,
+          [this] {
+            TOLMArchiveList list;
+            list.reserve(dataSource_.alarms().size());
+            for (const auto& alarm : dataSource_.alarms()) list.push_back(TOLMArchiveObject::record(alarm));
+            return TOLMArchiveFile::archivedData(TOLMArchiveObject::list(std::move(list)), alarmsFile_.path());
+          },
+          [this](const TOLMDataFile::Bytes& bytes) {
+            const auto root = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+            if (!root) return TOLMStatus::failure(root.error());
+            auto alarms = alarmsFromArchive(root.value());
+            if (!alarms) return TOLMStatus::failure(alarms.error());
+            dataSource_.setAlarmsArray(std::move(alarms).value());
+            return TOLMStatus::success();
+          },
+          // Written at once after every change; a save that failed is tried again at quit.
+          TOLMDataFile::Options{.title = "alarms file",
+                                .startsEmpty = "the alarm list starts empty",
+                                .writeDelay = -1,
+                                .terminateCenter = &center}) {
+  alarmsFile_.setNoticeSink([this](const std::string& line) { notice(line); });
   TOLMAlarmsWindow* window = window_.get();
   QObject::connect(window->newButton(), &QPushButton::clicked, window, [this] { newAlarm(); });
   QObject::connect(window->editButton(), &QPushButton::clicked, window, [this] { editAlarm(); });
@@ -238,58 +259,12 @@ void TOLMAlarmsController::notice(const std::string& line) const {
   if (showNotice_) showNotice_(line);
 }
 
-TOLMStatus TOLMAlarmsController::saveAlarmsToFile() {
-  if (protectedFileError_) {
-    std::error_code unknown;
-    if (!std::filesystem::exists(alarmsFile_, unknown) && !unknown) protectedFileError_.reset();  // moved by the user
-  }
-  if (protectedFileError_) {
-    const std::string error = "The alarm list was not saved: " + *protectedFileError_;
-    notice(error);
-    return TOLMStatus::failure(error);
-  }
-  TOLMArchiveList list;
-  list.reserve(dataSource_.alarms().size());
-  for (const auto& alarm : dataSource_.alarms()) list.push_back(TOLMArchiveObject::record(alarm));
-  const TOLMArchiveObject root = TOLMArchiveObject::list(std::move(list));
-
-  std::error_code ignored;
-  std::filesystem::create_directories(dataDirectory_, ignored);
-  const TOLMStatus written = TOLMArchiveFile::archiveRootObject_toFile(root, alarmsFile_);
-  if (!written) {
-    notice("The alarm list could not be saved (" + written.error() +
-           "). The alarms stay active, but the changes will be lost when Vekkaro quits unless a later save succeeds.");
-  }
-  return written;
-}
+TOLMStatus TOLMAlarmsController::saveAlarmsToFile() { return alarmsFile_.save(); }
 
 TOLMStatus TOLMAlarmsController::loadAlarmsFromFile() {
-  const TOLMResult<TOLMArchiveObject> read = TOLMArchiveFile::unarchiveObjectWithFile(alarmsFile_);
-  std::string problem;
-  if (read.ok()) {
-    if (read.value().isNone()) return TOLMStatus::success();  // no file yet
-    auto alarms = alarmsFromArchive(read.value());
-    if (alarms.ok()) {
-      dataSource_.setAlarmsArray(std::move(alarms).value());
-      return TOLMStatus::success();
-    }
-    problem = alarms.error();
-  } else {
-    problem = read.error();
-  }
-
+  const TOLMDataFile::LoadResult loaded = alarmsFile_.load();
+  if (loaded.usable()) return TOLMStatus::success();
   // Never let the next save replace alarms that could not be read.
   dataSource_.setAlarmsArray({});
-  const TOLMResult<std::string> aside = TOLMDurableFile::setAside(alarmsFile_);
-  std::string message;
-  if (aside.ok()) {
-    message = "The alarms file could not be read (" + problem + "). It was kept as " + aside.value() +
-              "; the alarm list starts empty.";
-  } else {
-    protectedFileError_ = "the alarms file " + alarmsFile_ + " could not be read and is kept as it is.";
-    message = "The alarms file " + alarmsFile_ + " could not be read (" + problem + ") nor moved aside (" +
-              aside.error() + "). The alarm list starts empty and will not be saved while that file is there.";
-  }
-  notice(message);
-  return TOLMStatus::failure(message);
+  return TOLMStatus::failure(loaded.notice);
 }

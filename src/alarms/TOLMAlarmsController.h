@@ -12,6 +12,7 @@
 #include "alarms/TOLMAlarmsDataSource.h"
 #include "base/TOLMResult.h"
 #include "dates/TOLMDate.h"
+#include "platform/TOLMDataFile.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMOwnedTimer.h"
 #include "platform/TOLMRunLoop.h"
@@ -50,7 +51,7 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   QMainWindow* alarmsWindow() const;
   TOLMAlarmsWindow& window() const { return *window_; }
   TOLMAlarmsDataSource& dataSource() { return dataSource_; }
-  const std::string& alarmsFilePath() const { return alarmsFile_; }
+  const std::string& alarmsFilePath() const { return alarmsFile_.path(); }
 
   void setUpAlarmControl();
 
@@ -73,7 +74,8 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   // The armed fire (at most one wrapper).
   const Wrappers& alarmsQueue() const { return alarmsQueue_; }
 
-  // Failures are shown with the notice callable and returned.
+  // Writes the list at once. Failures are shown with the notice callable (and
+  // on standard error) and returned.
   TOLMStatus saveAlarmsToFile();
   TOLMStatus loadAlarmsFromFile();
 
@@ -88,7 +90,6 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   TOLMPreferenceController& prefs_;
   TOLMRunLoop& loop_;
   std::string dataDirectory_;
-  std::string alarmsFile_;
   AddAlarmToQueue addAlarmToQueue_;
   ShowNotice showNotice_;
 
@@ -109,8 +110,8 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   // fields but not when it was.
   std::optional<double> lastStartInstant_;
   bool setUp_ = false;
-  // Set when an unreadable file could not be moved aside: never write over it.
-  std::optional<std::string> protectedFileError_;
+  // After the data source: a save at destruction reads the list.
+  TOLMDataFile alarmsFile_;
 
   TOLMObserverToken setUpObserver_;
   TOLMObserverToken clockObserver_;

@@ -4,12 +4,20 @@
 #include "archive/TOLMUnarchiver.h"
 #include "platform/TOLMDurableFile.h"
 
-TOLMStatus TOLMArchiveFile::archiveRootObject_toFile(const TOLMArchiveObject& root, const std::string& path) {
+TOLMResult<std::vector<std::uint8_t>> TOLMArchiveFile::archivedData(const TOLMArchiveObject& root,
+                                                                     const std::string& path) {
+  using Result = TOLMResult<std::vector<std::uint8_t>>;
   TOLMArchiver archiver;
   archiver.encodeObject(root);
   // Never replace a good file with bytes that cannot be read back.
-  if (archiver.failed()) return TOLMStatus::failure("cannot archive to " + path + ": " + archiver.error());
-  return TOLMDurableFile::writeDurably(path, archiver.data());
+  if (archiver.failed()) return Result::failure("cannot archive to " + path + ": " + archiver.error());
+  return Result::success(archiver.data());
+}
+
+TOLMStatus TOLMArchiveFile::archiveRootObject_toFile(const TOLMArchiveObject& root, const std::string& path) {
+  const auto bytes = archivedData(root, path);
+  if (!bytes) return TOLMStatus::failure(bytes.error());
+  return TOLMDurableFile::writeDurably(path, bytes.value());
 }
 
 TOLMResult<TOLMArchiveObject> TOLMArchiveFile::unarchiveObjectWithFile(const std::string& path) {

@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -18,9 +15,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/TOLMDurableFile.h"
-#include "platform/TOLMRunLoop.h"
-#include "platform/TOLMTimer.h"
 
 namespace {
 
@@ -93,15 +87,18 @@ std::optional<double> parseNumber(const QString& element, QString text) {
 
 }  // namespace
 
-TOLMDefaultsStore::TOLMDefaultsStore(std::string path, TOLMRunLoop* loop) : path_(std::move(path)), loop_(loop) {}
-
-TOLMDefaultsStore::~TOLMDefaultsStore() {
-  cancelPendingWrite();
-  if (dirty_) {
-    const TOLMStatus status = synchronize();
-    if (!status) qWarning("the preferences were not saved: %s", status.error().c_str());
-  }
-}
+TOLMDefaultsStore::TOLMDefaultsStore(std::string path, TOLMRunLoop* loop, double writeDelay)
+    : file_(std::move(path), loop, [this] { return TOLMResult<TOLMDataFile::Bytes>::success(propertyList()); },
+            [this](const TOLMDataFile::Bytes& bytes) {
+              clear();
+              TOLMStatus status = readPropertyList(bytes);
+              if (status) status = checkRequiredNumbers();
+              if (!status) clear();
+              return status;
+            },
+            TOLMDataFile::Options{.title = "preferences file",
+                                  .startsEmpty = "the preferences start from their defaults",
+                                  .writeDelay = writeDelay}) {}
 
 std::string TOLMDefaultsStore::standardPath() {
   std::string home;
@@ -114,54 +111,29 @@ std::string TOLMDefaultsStore::standardPath() {
 }
 
 void TOLMDefaultsStore::clear() {
-  cancelPendingWrite();
   values_.clear();
   order_.clear();
-  dirty_ = false;
 }
 
 TOLMStatus TOLMDefaultsStore::load() {
   clear();
-  writeBlocked_.clear();
-  std::string problem;
-  const auto read = TOLMDurableFile::readFile(path_);
-  if (!read) {
-    problem = read.error();
-  } else if (!read.value()) {
-    return TOLMStatus::success();
-  } else if (const TOLMStatus parsed = readPropertyList(*read.value()); !parsed) {
-    problem = parsed.error();
-    clear();
-  } else {
-    return TOLMStatus::success();
-  }
-  const auto moved = TOLMDurableFile::setAside(path_);
-  if (!moved) {
-    writeBlocked_ = "the preferences file " + path_ + " could not be used and is kept where it is";
-    return TOLMStatus::failure("The preferences file " + path_ + " could not be used (" + problem +
-                               ") nor moved aside (" + moved.error() +
-                               "); it is left untouched, and settings changed now are not saved.");
-  }
-  return TOLMStatus::failure("The preferences file " + path_ + " could not be used (" + problem +
-                             "); it was moved to " + moved.value() + " and the preferences start empty.");
+  const TOLMDataFile::LoadResult loaded = file_.load();
+  if (loaded.usable()) return TOLMStatus::success();
+  clear();
+  return TOLMStatus::failure(loaded.notice);
 }
 
-TOLMStatus TOLMDefaultsStore::synchronize() {
-  cancelPendingWrite();
-  if (!dirty_) return TOLMStatus::success();
-  if (!writeBlocked_.empty()) {
-    // Once the unusable file is gone nothing is lost by writing.
-    if (::access(path_.c_str(), F_OK) != 0 && errno == ENOENT) {
-      writeBlocked_.clear();
-    } else {
-      return TOLMStatus::failure(writeBlocked_);
+TOLMStatus TOLMDefaultsStore::synchronize() { return file_.flush(); }
+
+TOLMStatus TOLMDefaultsStore::checkRequiredNumbers() const {
+  for (const std::string& key : requiredNumbers_) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) continue;
+    if (!std::holds_alternative<bool>(it->second) && !std::holds_alternative<double>(it->second)) {
+      return TOLMStatus::failure("the value of \"" + key + "\" is not a number");
     }
   }
-  const QString folder = QFileInfo(QFile::decodeName(path_.c_str())).absolutePath();
-  if (!QDir().mkpath(folder)) return TOLMStatus::failure("cannot create the folder " + folder.toStdString());
-  const TOLMStatus status = TOLMDurableFile::writeDurably(path_, propertyList());
-  if (status) dirty_ = false;
-  return status;
+  return TOLMStatus::success();
 }
 
 std::optional<TOLMDefaultsStore::Value> TOLMDefaultsStore::objectForKey(const std::string& key) const {
@@ -186,13 +158,13 @@ void TOLMDefaultsStore::setObject(const std::string& key, Value value) {
   } else {
     it->second = std::move(value);
   }
-  markDirty();
+  file_.noteChange();
 }
 
 void TOLMDefaultsStore::removeObjectForKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
   order_.erase(std::find(order_.begin(), order_.end(), key));
-  markDirty();
+  file_.noteChange();
 }
 
 bool TOLMDefaultsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -236,24 +208,6 @@ std::optional<TOLMDefaultsStore::Data> TOLMDefaultsStore::dataForKey(const std::
   if (it == values_.end()) return std::nullopt;
   if (const auto* data = std::get_if<Data>(&it->second)) return *data;
   return std::nullopt;
-}
-
-void TOLMDefaultsStore::markDirty() {
-  dirty_ = true;
-  if (!loop_ || (pendingWrite_ && pendingWrite_->isValid())) return;
-  // Every change until the next pass goes out in one write.
-  pendingWrite_ = loop_->scheduledTimerWithTimeInterval(
-      0,
-      [this](TOLMTimer&) {
-        const TOLMStatus status = synchronize();
-        if (!status) qWarning("the preferences were not saved: %s", status.error().c_str());
-      },
-      {}, false);
-}
-
-void TOLMDefaultsStore::cancelPendingWrite() {
-  if (pendingWrite_) pendingWrite_->invalidate();
-  pendingWrite_.reset();
 }
 
 std::vector<std::uint8_t> TOLMDefaultsStore::propertyList() const {

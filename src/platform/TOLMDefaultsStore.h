@@ -9,28 +9,36 @@
 #include <vector>
 
 #include "base/TOLMResult.h"
+#include "platform/TOLMDataFile.h"
 
 class TOLMRunLoop;
-class TOLMTimer;
 
 // The user defaults: a flat map of typed values kept in memory and persisted as
-// an XML property list. Changes are written durably at the next pass of the run
-// loop (coalesced) and by synchronize().
+// an XML property list through a TOLMDataFile. Changes are written durably
+// writeDelay seconds after the first of them (coalesced), by synchronize(), and
+// when the store goes away.
 class TOLMDefaultsStore {
  public:
   using Data = std::vector<std::uint8_t>;
   using Value = std::variant<bool, double, std::string, Data>;
 
   // loop may be null: then only synchronize() writes.
-  TOLMDefaultsStore(std::string path, TOLMRunLoop* loop);
-  ~TOLMDefaultsStore();
+  TOLMDefaultsStore(std::string path, TOLMRunLoop* loop, double writeDelay = 2.0);
 
   // The file under $HOME: ~/Library/Preferences/Vekkaro.plist
   static std::string standardPath();
 
+  // Keys the program decides on (such as whether the file was ever written):
+  // when present, each must hold a number or a boolean, or the file counts as
+  // unreadable. Read as text they would count as 0 and reset what they guard.
+  void requireNumbersFor(std::vector<std::string> keys) { requiredNumbers_ = std::move(keys); }
+  // Where the user is told about the file (see TOLMDataFile: what is told before
+  // a sink is connected is held for it; everything also goes to standard error).
+  void setNoticeSink(TOLMDataFile::NoticeSink sink) { file_.setNoticeSink(std::move(sink)); }
+
   // Reads the file. A missing file gives an empty store. A file that cannot be
   // read or parsed is set aside (never overwritten) and the store starts empty;
-  // the error says where the file went.
+  // the error is what the user was told and says where the file went.
   TOLMStatus load();
   // Writes now if anything changed.
   TOLMStatus synchronize();
@@ -56,21 +64,18 @@ class TOLMDefaultsStore {
   void setString(const std::string& key, std::string value) { setObject(key, Value(std::move(value))); }
   void setData(const std::string& key, Data value) { setObject(key, Value(std::move(value))); }
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
+  const TOLMDataFile& file() const { return file_; }
 
  private:
-  void markDirty();
-  void cancelPendingWrite();
   void clear();
   std::vector<std::uint8_t> propertyList() const;
   TOLMStatus readPropertyList(const std::vector<std::uint8_t>& bytes);
+  TOLMStatus checkRequiredNumbers() const;
 
-  std::string path_;
-  TOLMRunLoop* loop_;
   std::unordered_map<std::string, Value> values_;
   std::vector<std::string> order_;
-  bool dirty_ = false;
-  std::shared_ptr<TOLMTimer> pendingWrite_;
-  // Set when an unusable file could not be moved aside: it must not be replaced.
-  std::string writeBlocked_;
+  std::vector<std::string> requiredNumbers_;
+  // Last: its destructor writes what is pending from the members above.
+  TOLMDataFile file_;
 };

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTextBrowser>
-#include <cstdio>
 
 #include "alarms/TOLMAlarmsController.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
@@ -29,9 +28,11 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
       center_(center),
       dataDirectory_(homeDirectory + "/Library/Preferences/Vekkaro") {
   defaults_ = std::make_unique<TOLMDefaultsStore>(homeDirectory + "/Library/Preferences/Vekkaro.plist", &loop_);
-  if (TOLMStatus loaded = defaults_->load(); !loaded) {
-    std::fprintf(stderr, "Vekkaro: %s\n", loaded.error().c_str());
-  }
+  // Read as anything but numbers, these would reset every setting over the file.
+  defaults_->requireNumbersFor({"written_to", "preference_version"});
+  // A file that cannot be used is told on standard error now, and in the
+  // message window once it exists (below).
+  defaults_->load();
 
   prefs_ = std::make_unique<TOLMPreferenceController>(*defaults_, loop_, center_);
   trayIcon_ = std::make_unique<TOLMTrayIcon>();
@@ -63,16 +64,31 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   });
   mainMenu_->setQuitAction([this] { if (quit_) quit_(); });
   trayIcon_->setMenu(mainMenu_->trayMenu());
+  // After every other set-up, so the message window is styled from the settings.
+  settingsNoticeObserver_ = center_.addObserver(
+      NSApplicationDidFinishLaunchingNotification, nullptr, [this](const TOLMNotification&) {
+        defaults_->setNoticeSink([this](const std::string& line) { queue_->showNotice(line); });
+      });
 
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
 }
 
-TOLMCompositionRoot::~TOLMCompositionRoot() { terminate(); }
+TOLMCompositionRoot::~TOLMCompositionRoot() {
+  terminate();
+  defaults_->setNoticeSink({});  // the queue goes first
+}
 
 void TOLMCompositionRoot::setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
 
 QMainWindow* TOLMCompositionRoot::alarmsWindow() const { return alarms_->alarmsWindow(); }
+
+void TOLMCompositionRoot::showAlarmsWindow() {
+  QMainWindow* window = alarms_->alarmsWindow();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
 
 void TOLMCompositionRoot::launch() {
   center_.postNotificationName(NSApplicationWillFinishLaunchingNotification);
@@ -84,7 +100,6 @@ void TOLMCompositionRoot::terminate() {
   if (terminated_) return;
   terminated_ = true;
   center_.postNotificationName(NSApplicationWillTerminateNotification);
-  if (TOLMStatus saved = defaults_->synchronize(); !saved) {
-    std::fprintf(stderr, "Vekkaro: the settings could not be saved: %s\n", saved.error().c_str());
-  }
+  // Last, so what will-terminate observers stored goes out too; a failure is told by the store.
+  defaults_->synchronize();
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/TOLMNotificationCenter.h"
+
 class QMainWindow;
 class TOLMAlarmFiringQueue;
 class TOLMAlarmsController;
@@ -13,7 +15,6 @@ class TOLMController;
 class TOLMDefaultsStore;
 class TOLMHelpWindow;
 class TOLMMainMenu;
-class TOLMNotificationCenter;
 class TOLMPreferenceController;
 class TOLMRunLoop;
 class TOLMTrayIcon;
@@ -41,6 +42,8 @@ class TOLMCompositionRoot {
   TOLMMainMenu& mainMenu() const { return *mainMenu_; }
   TOLMTrayIcon& trayIcon() const { return *trayIcon_; }
   QMainWindow* alarmsWindow() const;
+  // Brings the alarm window forward (another start of the program asks this).
+  void showAlarmsWindow();
   TOLMAlarmsController& alarms() const { return *alarms_; }
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
 
@@ -59,4 +62,5 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
   std::function<void()> quit_;
+  TOLMObserverToken settingsNoticeObserver_;
 };

@@ -2,17 +2,43 @@
 #include <QDir>
 #include <QSystemTrayIcon>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/TOLMApplicationImage.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMQtRunLoop.h"
 #include "platform/TOLMSignalWatcher.h"
+#include "platform/TOLMSingleInstance.h"
 #include "shell/TOLMCompositionRoot.h"
+#include "shell/TOLMDataDirectory.h"
 #include "shell/TOLMHeadlessFallback.h"
 
 int main(int argc, char** argv) {
   TOLMHeadlessFallback::applyIfNoDisplay();
   QApplication application(argc, argv);
+
+  // One program per user, decided before any file is read or window made: a
+  // later start only brings the running one forward. Outlives the root, so the
+  // lock is held until the last file is saved.
+  const std::string home = QDir::homePath().toStdString();
+  const std::string dataDirectory = home + "/Library/Preferences/Vekkaro";
+  TOLMDataDirectory::ensureExists(dataDirectory);
+  TOLMSingleInstance instance(dataDirectory);
+  switch (instance.claim()) {
+    case TOLMSingleInstance::Claim::Owner:
+      break;
+    case TOLMSingleInstance::Claim::AskedTheOwner:
+      std::fprintf(stderr, "Vekkaro is already running; its alarm window was brought forward.\n");
+      return 0;
+    case TOLMSingleInstance::Claim::OwnerDidNotAnswer:
+      std::fprintf(stderr, "Vekkaro is already running (it holds %s) but did not answer; this start ends.\n",
+                   instance.lockPath().c_str());
+      return 1;
+    case TOLMSingleInstance::Claim::NoLock:
+      std::fprintf(stderr, "Vekkaro: %s; another start could run beside this one.\n", instance.problem().c_str());
+      break;
+  }
+
   QApplication::setApplicationName(QStringLiteral("Vekkaro"));
   QApplication::setWindowIcon(TOLMApplicationImage::icon());
   // With a tray icon the application keeps running when its windows close.
@@ -30,12 +56,13 @@ int main(int argc, char** argv) {
 
   TOLMNotificationCenter& center = TOLMNotificationCenter::defaultCenter();
   TOLMQtRunLoop loop(center);
-  TOLMCompositionRoot root(loop, center, QDir::homePath().toStdString());
+  TOLMCompositionRoot root(loop, center, home);
   root.setQuitHandler(quit);
 
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&root] { root.terminate(); });
 
   root.launch();
+  instance.setShowRequestHandler([&root] { root.showAlarmsWindow(); });
   const int status = quitRequested ? 0 : QApplication::exec();
   root.terminate();
   return status;

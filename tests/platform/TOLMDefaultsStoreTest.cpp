@@ -115,13 +115,16 @@ TEST_F(DefaultsStoreTest, KeysKeepTheOrderTheyWereFirstWritten) {
   EXPECT_EQ(reread.allKeys(), store.allKeys());
 }
 
-TEST_F(DefaultsStoreTest, ChangesAreWrittenOnceAtTheNextPass) {
+TEST_F(DefaultsStoreTest, ChangesAreWrittenInOneWriteShortlyAfterTheFirst) {
   TOLMDefaultsStore store(path(), &loop);
-  for (int i = 0; i < 5; ++i) store.setFloat("key" + std::to_string(i), i);
+  for (int i = 0; i < 5; ++i) {
+    store.setFloat("key" + std::to_string(i), i);
+    loop.advance(0.3);
+  }
   EXPECT_EQ(loop.scheduledTimerCount(), 1u) << "one write for all the changes";
-  EXPECT_FALSE(exists(path())) << "not inside the setter";
+  EXPECT_FALSE(exists(path())) << "not inside the setter, nor at once";
 
-  loop.runPending();
+  loop.advance(0.6);  // past 2 s after the first change
   TOLMDefaultsStore reread(path(), nullptr);
   ASSERT_TRUE(reread.load());
   EXPECT_EQ(reread.allKeys().size(), 5u);

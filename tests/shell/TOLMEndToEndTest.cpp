@@ -15,18 +15,30 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "alarms/TOLMAlarm.h"
 #include "archive/TOLMArchiveObject.h"
+#include "archive/TOLMUnarchiver.h"
 #include "dates/TOLMClock.h"
 #include "dates/TOLMDate.h"
 #include "platform/TOLMArchiveFile.h"
+#include "platform/TOLMDataFile.h"
+#include "platform/TOLMDefaultsStore.h"
 #include "platform/TOLMDurableFile.h"
+#include "platform/TOLMSingleInstance.h"
 #include "support/TOLMTemporaryHome.h"
 
 #ifndef VEKKARO_BINARY_PATH
 #error "VEKKARO_BINARY_PATH must name the built program"
+#endif
+#ifndef VEKKARO_WRITER_PATH
+#error "VEKKARO_WRITER_PATH must name the tool that writes until it is killed"
 #endif
 
 namespace {
@@ -60,6 +72,51 @@ class EndToEndTest : public ::testing::Test {
   }
   QString output() { return QString::fromLocal8Bit(vekkaro.readAll()); }
   QString preferencesFile() const { return home.qPath() + "/Library/Preferences/Vekkaro.plist"; }
+  std::string dataDirectory() const { return home.path() + "/Library/Preferences/Vekkaro"; }
+
+  // Another start of the program with the same home; returns when it has ended.
+  struct SecondStart {
+    int exitCode;
+    QProcess::ExitStatus exitStatus;
+    qint64 milliseconds;
+    QString output;
+  };
+  SecondStart startAgain() {
+    QProcess second;
+    second.setProcessEnvironment(vekkaro.processEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    second.start(QStringLiteral(VEKKARO_BINARY_PATH), {});
+    second.waitForFinished(20000);
+    const qint64 took = clock.elapsed();
+    if (second.state() != QProcess::NotRunning) {
+      second.kill();
+      second.waitForFinished(3000);
+    }
+    return {second.exitCode(), second.exitStatus(), took, QString::fromLocal8Bit(second.readAll())};
+  }
+
+  // Reads the running program's output until it holds the text.
+  bool waitForOutput(QString& seen, const QString& text, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains(text)) {
+      if (clock.elapsed() > milliseconds || vekkaro.state() != QProcess::Running) return false;
+      vekkaro.waitForReadyRead(100);
+      seen += output();
+    }
+    return true;
+  }
+
+  // Whether some process holds the program's lock on the data folder.
+  bool lockIsHeld() const {
+    const int fd = ::open((dataDirectory() + "/.lock").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  }
 };
 
 TEST_F(EndToEndTest, StartsHeadlessWritesItsSettingsAndEndsCleanlyOnSigterm) {
@@ -147,6 +204,108 @@ TEST_F(EndToEndTest, AnAlarmDueTwoSecondsAfterStartRingsRunsItsCommandAndLeavesI
   // catches a timer that is plainly late (sanitizer builds are slow).
   EXPECT_GE(*fired, 0.0);
   EXPECT_LT(*playing, 1000.0);
+}
+
+TEST_F(EndToEndTest, ASecondStartBringsTheFirstForwardAndEndsLeavingItItsFiles) {
+  start(/*timingLog=*/true);
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, 15000)) << output().toStdString();
+  const auto settingsBefore = TOLMDurableFile::readFile(preferencesFile().toStdString());
+  ASSERT_TRUE(settingsBefore.ok() && settingsBefore.value().has_value());
+
+  const SecondStart second = startAgain();
+  EXPECT_EQ(second.exitStatus, QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+  EXPECT_LT(second.milliseconds, 2000) << second.output.toStdString();
+  EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
+
+  QString seen;
+  EXPECT_TRUE(waitForOutput(seen, "alarm-window-requested", 15000)) << seen.toStdString();
+  EXPECT_EQ(vekkaro.state(), QProcess::Running);
+  EXPECT_TRUE(lockIsHeld()) << "the first still owns the data folder";
+  const auto settingsAfter = TOLMDurableFile::readFile(preferencesFile().toStdString());
+  ASSERT_TRUE(settingsAfter.ok() && settingsAfter.value().has_value());
+  EXPECT_EQ(*settingsAfter.value(), *settingsBefore.value()) << "the second start wrote nothing";
+
+  vekkaro.terminate();
+  ASSERT_TRUE(vekkaro.waitForFinished(3000));
+  EXPECT_EQ(vekkaro.exitCode(), 0);
+  EXPECT_FALSE(lockIsHeld()) << "released at exit";
+}
+
+TEST_F(EndToEndTest, AStartAfterACrashTakesOverAndAnswersTheNext) {
+  start();
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, 15000)) << output().toStdString();
+  const std::string socket = TOLMSingleInstance::socketPathFor(dataDirectory());
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(socket))) << socket;
+  vekkaro.kill();  // SIGKILL: the socket file stays behind
+  ASSERT_TRUE(vekkaro.waitForFinished(3000));
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(socket)));
+
+  start(/*timingLog=*/true);
+  ASSERT_TRUE(waitFor([&] { return lockIsHeld(); }, 15000)) << output().toStdString();
+  QString seen;
+  const SecondStart third = startAgain();
+  EXPECT_EQ(third.exitCode, 0) << third.output.toStdString();
+  EXPECT_TRUE(third.output.contains("already running")) << third.output.toStdString();
+  EXPECT_TRUE(waitForOutput(seen, "alarm-window-requested", 15000)) << seen.toStdString();
+  EXPECT_EQ(vekkaro.state(), QProcess::Running);
+
+  vekkaro.terminate();
+  ASSERT_TRUE(vekkaro.waitForFinished(3000));
+  EXPECT_EQ(vekkaro.exitCode(), 0);
+}
+
+// Kills a writer of the settings and alarms files at random moments of its
+// writing; every start first checks what the killed one left.
+// VEKKARO_KILL_ROUNDS sets how many (700 were run by hand; CI runs 30).
+TEST_F(EndToEndTest, KillsDuringWritesNeverLeaveATornFile) {
+  const int rounds =
+      qEnvironmentVariableIsSet("VEKKARO_KILL_ROUNDS") ? qEnvironmentVariableIntValue("VEKKARO_KILL_ROUNDS") : 30;
+  const std::string folder = home.path() + "/writes";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  std::mt19937 random(20260101);
+  std::uniform_int_distribution<int> delay(0, 150);
+  QDir writes(QString::fromStdString(folder));
+  QSet<QString> interrupted;  // temporary files of writes a kill cut short
+  for (int round = 0; round < rounds; ++round) {
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::MergedChannels);
+    writer.start(QStringLiteral(VEKKARO_WRITER_PATH), {QString::fromStdString(folder)});
+    ASSERT_TRUE(writer.waitForStarted(5000));
+    // It checks what the last one left before it starts writing.
+    QString said;
+    while (!said.contains("checked") && writer.waitForReadyRead(20000)) {
+      said += QString::fromLocal8Bit(writer.readAll());
+    }
+    writer.waitForFinished(0);
+    said += QString::fromLocal8Bit(writer.readAll());
+    ASSERT_TRUE(said.contains("checked")) << "round " << round << ": " << said.toStdString();
+    writer.waitForFinished(delay(random));
+    ASSERT_EQ(writer.state(), QProcess::Running) << "round " << round;
+    ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+    writer.waitForFinished(5000);
+    for (const QString& name : writes.entryList({"*.tmp-*"}, QDir::Files)) interrupted.insert(name);
+  }
+
+  // What the last one left reads back; its temporary files, once stale, go at the next load.
+  for (const QString& name : writes.entryList({"*.tmp-*"}, QDir::Files)) {
+    const std::string path = folder + "/" + name.toStdString();
+    const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+  }
+  std::printf("%d kills during writes, %lld of them inside a write of the file itself\n", rounds,
+              static_cast<long long>(interrupted.size()));
+  TOLMDefaultsStore settings(folder + "/Vekkaro.plist", nullptr);
+  EXPECT_TRUE(settings.load().ok());
+  TOLMDataFile alarms(folder + "/alarms", nullptr, [] { return TOLMResult<TOLMDataFile::Bytes>::success({}); },
+                      [](const TOLMDataFile::Bytes& bytes) {
+                        const auto root = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+                        return root ? TOLMStatus::success() : TOLMStatus::failure(root.error());
+                      },
+                      {});
+  EXPECT_TRUE(alarms.load().usable());
+  EXPECT_TRUE(writes.entryList({"*.tmp-*"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(writes.entryList({"*.unreadable-*"}, QDir::AllEntries | QDir::System).isEmpty());
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "platform/TOLMNotificationCenter.h"
+#include "platform/TOLMOwnedTimer.h"
 
 class QTextBrowser;
 class QWidget;
 class TOLMMainMenu;
 class TOLMPreferenceController;
 class TOLMRunLoop;
-class TOLMTimer;
 class TOLMTrayIcon;
 
 // The application-level controller: titles the application menu, loads the
@@ -40,7 +40,7 @@ class TOLMController : public QObject {
   TOLMPreferenceController& prefs_;
   TOLMRunLoop& loop_;
   QWidget* alarmsWindow_ = nullptr;
-  std::shared_ptr<TOLMTimer> updateImageTimer_;
+  TOLMOwnedTimer updateImageTimer_;
   bool firstLaunch_ = true;
   QTextBrowser* helpView_ = nullptr;
   TOLMMainMenu* mainMenu_ = nullptr;

@@ -118,6 +118,7 @@ void TOLMDefaultsStore::clear() {
   values_.clear();
   order_.clear();
   dirty_ = false;
+  changed(nullptr);
 }
 
 TOLMStatus TOLMDefaultsStore::load() {
@@ -187,12 +188,14 @@ void TOLMDefaultsStore::setObject(const std::string& key, Value value) {
     it->second = std::move(value);
   }
   markDirty();
+  changed(&key);
 }
 
 void TOLMDefaultsStore::removeObjectForKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
   order_.erase(std::find(order_.begin(), order_.end(), key));
   markDirty();
+  changed(&key);
 }
 
 bool TOLMDefaultsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -238,9 +241,25 @@ std::optional<TOLMDefaultsStore::Data> TOLMDefaultsStore::dataForKey(const std::
   return std::nullopt;
 }
 
+std::uint64_t TOLMDefaultsStore::addChangeObserver(ChangeObserver observer) {
+  const std::uint64_t id = nextObserverId_++;
+  changeObservers_.emplace_back(id, std::move(observer));
+  return id;
+}
+
+void TOLMDefaultsStore::removeChangeObserver(std::uint64_t id) {
+  std::erase_if(changeObservers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TOLMDefaultsStore::changed(const std::string* key) {
+  // A copy, so an observer may come or go meanwhile.
+  const auto observers = changeObservers_;
+  for (const auto& [id, observer] : observers) observer(key);
+}
+
 void TOLMDefaultsStore::markDirty() {
   dirty_ = true;
-  if (!loop_ || (pendingWrite_ && pendingWrite_->isValid())) return;
+  if (!loop_ || pendingWrite_.isPending()) return;
   // Every change until the next pass goes out in one write.
   pendingWrite_ = loop_->scheduledTimerWithTimeInterval(
       0,
@@ -251,10 +270,7 @@ void TOLMDefaultsStore::markDirty() {
       {}, false);
 }
 
-void TOLMDefaultsStore::cancelPendingWrite() {
-  if (pendingWrite_) pendingWrite_->invalidate();
-  pendingWrite_.reset();
-}
+void TOLMDefaultsStore::cancelPendingWrite() { pendingWrite_.cancel(); }
 
 std::vector<std::uint8_t> TOLMDefaultsStore::propertyList() const {
   QByteArray bytes;

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/TOLMResult.h"
+#include "platform/TOLMOwnedTimer.h"
 
 class TOLMRunLoop;
-class TOLMTimer;
 
 // The user defaults: a flat map of typed values kept in memory and persisted as
 // an XML property list. Changes are written durably at the next pass of the run
@@ -58,8 +60,15 @@ class TOLMDefaultsStore {
 
   const std::string& path() const { return path_; }
 
+  // Told after a value changed (with its key) or after every value may have
+  // changed (no key: a load, a clear). Readers that keep decoded values listen.
+  using ChangeObserver = std::function<void(const std::string* key)>;
+  std::uint64_t addChangeObserver(ChangeObserver observer);
+  void removeChangeObserver(std::uint64_t id);
+
  private:
   void markDirty();
+  void changed(const std::string* key);
   void cancelPendingWrite();
   void clear();
   std::vector<std::uint8_t> propertyList() const;
@@ -70,7 +79,9 @@ class TOLMDefaultsStore {
   std::unordered_map<std::string, Value> values_;
   std::vector<std::string> order_;
   bool dirty_ = false;
-  std::shared_ptr<TOLMTimer> pendingWrite_;
+  TOLMOwnedTimer pendingWrite_;
+  std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
+  std::uint64_t nextObserverId_ = 1;
   // Set when an unusable file could not be moved aside: it must not be replaced.
   std::string writeBlocked_;
 };

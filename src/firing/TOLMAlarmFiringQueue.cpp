@@ -15,7 +15,6 @@
 #include "firing/TOLMMessageWindow.h"
 #include "firing/TOLMRamp.h"
 #include "firing/TOLMSongChooser.h"
-#include "platform/TOLMFontNames.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
 
@@ -296,7 +295,9 @@ void TOLMAlarmFiringQueue::toggleSpecialMovieControls(bool on) {
 
 void TOLMAlarmFiringQueue::setUpMessages() {
   ensureWindow();
-  log_->applyStyle(TOLMFontNames::fontWithName(prefs_.messageFont(), prefs_.messageSize()), prefs_.messageColor());
+  // Cheap when nothing changed: the font is resolved once per change and the
+  // log restyles only for a new style.
+  log_->applyStyle(prefs_.messageTextFont(), prefs_.messageColor());
 }
 
 void TOLMAlarmFiringQueue::clearLog(QObject*) {

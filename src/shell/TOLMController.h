@@ -5,6 +5,7 @@
 
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMOwnedTimer.h"
+#include "preferences/TOLMPreferenceSetUp.h"
 
 class QTextBrowser;
 class QWidget;
@@ -16,7 +17,7 @@ class TOLMTrayIcon;
 // The application-level controller: titles the application menu, loads the
 // help document, sets the application icon, opens the alarm window at launch
 // and restores the plain icon at termination.
-class TOLMController : public QObject {
+class TOLMController : public QObject, public TOLMPreferenceSetUp {
   Q_OBJECT
  public:
   TOLMController(TOLMPreferenceController& prefs, TOLMRunLoop& loop, TOLMNotificationCenter& center,
@@ -29,7 +30,7 @@ class TOLMController : public QObject {
   void setMainMenu(TOLMMainMenu* menu) { mainMenu_ = menu; }
   void setTrayIcon(TOLMTrayIcon* tray) { trayIcon_ = tray; }
 
-  void setUpController();
+  void setUpController() override;
   void applicationWillTerminate(const TOLMNotification& notification);
 
   bool isFirstLaunch() const { return firstLaunch_; }

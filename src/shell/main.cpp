@@ -7,12 +7,13 @@
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMQtRunLoop.h"
 #include "platform/TOLMSignalWatcher.h"
+#include "shell/TOLMApplication.h"
 #include "shell/TOLMCompositionRoot.h"
 #include "shell/TOLMHeadlessFallback.h"
 
 int main(int argc, char** argv) {
   TOLMHeadlessFallback::applyIfNoDisplay();
-  QApplication application(argc, argv);
+  TOLMApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vekkaro"));
   QApplication::setWindowIcon(TOLMApplicationImage::icon());
   // With a tray icon the application keeps running when its windows close.

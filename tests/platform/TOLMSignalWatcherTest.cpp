@@ -72,6 +72,9 @@ TEST(SignalWatcher, LeavesErrnoAsTheInterruptedCodeHadIt) {
 }
 
 TEST(SignalWatcher, AFailedSelfPipeIsReportedAndTheSignalsKeepTheirHandling) {
+  // The sanitizers read files the first time they check the watcher's type:
+  // let them, while descriptors are free.
+  { TOLMSignalWatcher warmUp({SIGUSR2}, [](int) {}); }
   ::signal(SIGUSR1, ownHandler);
   rlimit before {};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);

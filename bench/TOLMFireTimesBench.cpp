@@ -9,7 +9,7 @@
 
 #include "alarms/TOLMAlarm.h"
 #include "alarms/TOLMAlarmFireDates.h"
-#include "alarms/TOLMLocalTimeCache.h"
+#include "dates/TOLMLocalTimeCache.h"
 #include "dates/TOLMDate.h"
 
 namespace {

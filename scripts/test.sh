@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vekkaro with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test, then the archive fuzzer for a
-# bounded time. Exits non-zero when anything fails.
+# Installs what is missing, builds Vekkaro with AddressSanitizer (with leak
+# detection) and UndefinedBehaviorSanitizer, and runs every test, then the
+# fuzzers for a bounded time. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -28,7 +28,11 @@ if command -v pulseaudio >/dev/null; then
     --load=module-native-protocol-unix >/dev/null 2>&1 || echo "note: no sound server could be started"
 fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+# Leaks fail the tests. The suppressions name third-party libraries that keep
+# allocations to the end of the process (GLib, PulseAudio, fontconfig,
+# GStreamer, Qt's plug-ins, speech), never our own code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 

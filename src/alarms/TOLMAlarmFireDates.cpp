@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "alarms/TOLMLocalTimeCache.h"
+#include "dates/TOLMLocalTimeCache.h"
 #include "dates/TOLMCivilCalendar.h"
 
 namespace {

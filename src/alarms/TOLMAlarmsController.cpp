@@ -7,11 +7,13 @@
 #include <system_error>
 
 #include "alarms/TOLMAlarmEditor.h"
+#include "alarms/TOLMAlarmSink.h"
 #include "alarms/TOLMAlarmsWindow.h"
 #include "platform/TOLMTimingLog.h"
 #include "archive/TOLMArchiveObject.h"
 #include "archive/TOLMUnarchiver.h"
 #include "platform/TOLMArchiveFile.h"
+#include "platform/TOLMNoticeSink.h"
 #include "platform/TOLMRunLoop.h"
 #include "platform/TOLMTableDataSourceModel.h"
 #include "platform/TOLMTimer.h"
@@ -38,12 +40,12 @@ TOLMResult<TOLMAlarmsDataSource::Alarms> alarmsFromArchive(const TOLMArchiveObje
 
 TOLMAlarmsController::TOLMAlarmsController(TOLMPreferenceController& prefs, TOLMRunLoop& loop,
                                            TOLMNotificationCenter& center, std::string dataDirectory,
-                                           AddAlarmToQueue addAlarmToQueue, ShowNotice showNotice)
+                                           TOLMAlarmSink* alarmSink, TOLMNoticeSink* noticeSink)
     : prefs_(prefs),
       loop_(loop),
       dataDirectory_(std::move(dataDirectory)),
-      addAlarmToQueue_(std::move(addAlarmToQueue)),
-      showNotice_(std::move(showNotice)),
+      alarmSink_(alarmSink),
+      noticeSink_(noticeSink),
       window_(std::make_unique<TOLMAlarmsWindow>()),
       alarmsFile_(
           (std::filesystem::path(dataDirectory_) / "alarms").string(), &loop,
@@ -234,7 +236,7 @@ void TOLMAlarmsController::alarmShouldFire(TOLMTimer& timer) {
   const TOLMDate& through = fireDate.compareWithDate(now) >= 0 ? fireDate : now;
   for (const auto& alarm : due) dataSource_.noteAlarmDelivered(*alarm, through);
   for (const auto& alarm : due) {
-    if (addAlarmToQueue_) addAlarmToQueue_(alarm);
+    if (alarmSink_) alarmSink_->addAlarmToQueue(alarm);
   }
 
   rearmTimer_ = loop_.scheduledTimerWithTimeInterval(
@@ -256,7 +258,7 @@ void TOLMAlarmsController::clockDidChange(const TOLMClockChange& change) {
 // ---- file
 
 void TOLMAlarmsController::notice(const std::string& line) const {
-  if (showNotice_) showNotice_(line);
+  if (noticeSink_) noticeSink_->showNotice(line);
 }
 
 TOLMStatus TOLMAlarmsController::saveAlarmsToFile() { return alarmsFile_.save(); }

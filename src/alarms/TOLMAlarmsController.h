@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,8 @@
 class QMainWindow;
 class QObject;
 class TOLMAlarmEditor;
+class TOLMAlarmSink;
+class TOLMNoticeSink;
 class TOLMAlarmsWindow;
 class TOLMPreferenceController;
 class TOLMRunLoop;
@@ -30,21 +31,21 @@ class TOLMTimer;
 // editor sheets, and delivers every alarm due at the armed instant.
 class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
  public:
-  using AddAlarmToQueue = std::function<void(std::shared_ptr<TOLMAlarm> alarm)>;
-  using ShowNotice = std::function<void(const std::string& line)>;
   using Wrappers = std::vector<std::shared_ptr<TOLMAlarmFireTimeWrapper>>;
 
   // dataDirectory holds the file "alarms". Registers the set-up for the
-  // did-finish-launching notification; creates the alarm window.
+  // did-finish-launching notification; creates the alarm window. Due alarms
+  // go to alarmSink, problems to noticeSink (either may be null).
   TOLMAlarmsController(TOLMPreferenceController& prefs, TOLMRunLoop& loop, TOLMNotificationCenter& center,
-                       std::string dataDirectory, AddAlarmToQueue addAlarmToQueue = {}, ShowNotice showNotice = {});
+                       std::string dataDirectory, TOLMAlarmSink* alarmSink = nullptr,
+                       TOLMNoticeSink* noticeSink = nullptr);
   ~TOLMAlarmsController() override;
   TOLMAlarmsController(const TOLMAlarmsController&) = delete;
   TOLMAlarmsController& operator=(const TOLMAlarmsController&) = delete;
 
   // Outlets.
-  void setAddAlarmToQueue(AddAlarmToQueue addAlarmToQueue) { addAlarmToQueue_ = std::move(addAlarmToQueue); }
-  void setShowNotice(ShowNotice showNotice) { showNotice_ = std::move(showNotice); }
+  void setAlarmSink(TOLMAlarmSink* sink) { alarmSink_ = sink; }
+  void setNoticeSink(TOLMNoticeSink* sink) { noticeSink_ = sink; }
   void setSimpleAlarmControl(TOLMAlarmEditor* editor) { simpleAlarmControl_ = editor; }
   // Until one is set, the simple editor serves for both choices.
   void setAdvancedAlarmControl(TOLMAlarmEditor* editor) { advancedAlarmControl_ = editor; }
@@ -74,7 +75,7 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   // The armed fire (at most one wrapper).
   const Wrappers& alarmsQueue() const { return alarmsQueue_; }
 
-  // Writes the list at once. Failures are shown with the notice callable (and
+  // Writes the list at once. Failures are shown through the notice sink (and
   // on standard error) and returned.
   TOLMStatus saveAlarmsToFile();
   TOLMStatus loadAlarmsFromFile();
@@ -90,8 +91,8 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   TOLMPreferenceController& prefs_;
   TOLMRunLoop& loop_;
   std::string dataDirectory_;
-  AddAlarmToQueue addAlarmToQueue_;
-  ShowNotice showNotice_;
+  TOLMAlarmSink* alarmSink_;
+  TOLMNoticeSink* noticeSink_;
 
   TOLMAlarmEditor* advancedAlarmControl_ = nullptr;
   TOLMAlarmEditor* simpleAlarmControl_ = nullptr;

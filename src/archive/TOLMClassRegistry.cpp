@@ -1,12 +1,15 @@
 #include "archive/TOLMClassRegistry.h"
 
-TOLMClassRegistry& TOLMClassRegistry::shared() {
-  static TOLMClassRegistry* registry = [] {
-    auto* built = new TOLMClassRegistry;
-    TOLMRegisterBuiltInClasses(*built);
-    return built;
-  }();
+const TOLMClassRegistry& TOLMClassRegistry::builtIn() {
+  // Never destroyed, so records read during static destruction still work.
+  static const TOLMClassRegistry* registry = new TOLMClassRegistry(withBuiltInClasses());
   return *registry;
+}
+
+TOLMClassRegistry TOLMClassRegistry::withBuiltInClasses() {
+  TOLMClassRegistry registry;
+  TOLMRegisterBuiltInClasses(registry);
+  return registry;
 }
 
 void TOLMClassRegistry::registerClass(const std::string& name, Factory factory) {

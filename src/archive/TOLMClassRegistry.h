@@ -15,8 +15,12 @@ class TOLMClassRegistry {
   // Reads one record's value sequence; returns null when the coder has failed.
   using Factory = std::function<std::shared_ptr<TOLMCoding>(TOLMUnarchiver& coder)>;
 
-  // The registry holding every record class of the program (see TOLMBuiltInClasses.cpp).
-  static TOLMClassRegistry& shared();
+  // Every record class of the program (see TOLMBuiltInClasses.cpp). Read-only:
+  // whoever needs other classes builds a registry of its own and passes it to
+  // the unarchiver.
+  static const TOLMClassRegistry& builtIn();
+  // A registry holding the built-in classes, to add to.
+  static TOLMClassRegistry withBuiltInClasses();
 
   void registerClass(const std::string& name, Factory factory);
   const Factory* factoryForName(const std::string& name) const;
@@ -25,5 +29,5 @@ class TOLMClassRegistry {
   std::map<std::string, Factory> factories_;
 };
 
-// Registers every record class of the core; called once by shared().
+// Registers every record class of the core.
 void TOLMRegisterBuiltInClasses(TOLMClassRegistry& registry);

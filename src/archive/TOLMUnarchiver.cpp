@@ -34,7 +34,11 @@ std::string quoted(const std::string& raw) {
 
 }  // namespace
 
-TOLMUnarchiver::TOLMUnarchiver(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
+TOLMUnarchiver::TOLMUnarchiver(const std::uint8_t* data, std::size_t size)
+    : TOLMUnarchiver(data, size, TOLMClassRegistry::builtIn()) {}
+
+TOLMUnarchiver::TOLMUnarchiver(const std::uint8_t* data, std::size_t size, const TOLMClassRegistry& registry)
+    : registry_(registry), data_(data), size_(size) {
   if (size_ == 0) {
     fail("archive is empty");
     return;
@@ -220,7 +224,7 @@ TOLMArchiveObject TOLMUnarchiver::decodeDictionary() {
 TOLMArchiveObject TOLMUnarchiver::decodeRecord(std::size_t tagOffset) {
   std::string name;
   if (!readBytes("a class name", name)) return {};
-  const TOLMClassRegistry::Factory* factory = TOLMClassRegistry::shared().factoryForName(name);
+  const TOLMClassRegistry::Factory* factory = registry_.factoryForName(name);
   if (factory == nullptr) {
     fail("unknown class " + quoted(name) + at(tagOffset));
     return {};
@@ -291,9 +295,14 @@ bool TOLMUnarchiver::decodeValueOfObjCType(const char* type, void* address) {
 }
 
 TOLMResult<TOLMArchiveObject> TOLMUnarchiver::unarchiveObjectWithData(const std::vector<std::uint8_t>& data) {
+  return unarchiveObjectWithData(data, TOLMClassRegistry::builtIn());
+}
+
+TOLMResult<TOLMArchiveObject> TOLMUnarchiver::unarchiveObjectWithData(const std::vector<std::uint8_t>& data,
+                                                                      const TOLMClassRegistry& registry) {
   using Result = TOLMResult<TOLMArchiveObject>;
   try {
-    TOLMUnarchiver unarchiver(data.data(), data.size());
+    TOLMUnarchiver unarchiver(data.data(), data.size(), registry);
     TOLMArchiveObject root = unarchiver.decodeObject();
     if (!unarchiver.failed() && unarchiver.offset_ != unarchiver.size_) {
       unarchiver.fail("trailing bytes after the root object" + unarchiver.at(unarchiver.offset_));

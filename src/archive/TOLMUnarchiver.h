@@ -8,13 +8,21 @@
 #include "archive/TOLMArchiveObject.h"
 #include "base/TOLMResult.h"
 
+class TOLMClassRegistry;
+
 // Decodes what TOLMArchiver wrote. Any malformed input puts the unarchiver in a
 // failed state: later reads return none or zeros and the top-level call returns
 // an error. It never reads past the end, recurses without bound or allocates
 // more than the input can justify.
+//
+// Records are read by the factories of the class registry it is given: the
+// program's built-in classes unless the caller passes its own (tests that
+// read records of their own pass a registry of their own, so no process-wide
+// table ever changes).
 class TOLMUnarchiver {
  public:
   TOLMUnarchiver(const std::uint8_t* data, std::size_t size);
+  TOLMUnarchiver(const std::uint8_t* data, std::size_t size, const TOLMClassRegistry& registry);
 
   TOLMArchiveObject decodeObject();
   // Fills the value at address (zeros when failed); returns false on failure.
@@ -26,6 +34,8 @@ class TOLMUnarchiver {
   void fail(const std::string& why);
 
   static TOLMResult<TOLMArchiveObject> unarchiveObjectWithData(const std::vector<std::uint8_t>& data);
+  static TOLMResult<TOLMArchiveObject> unarchiveObjectWithData(const std::vector<std::uint8_t>& data,
+                                                               const TOLMClassRegistry& registry);
 
  private:
   std::size_t remaining() const { return size_ - offset_; }
@@ -41,6 +51,7 @@ class TOLMUnarchiver {
   TOLMArchiveObject decodeDictionary();
   TOLMArchiveObject decodeRecord(std::size_t tagOffset);
 
+  const TOLMClassRegistry& registry_;
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t offset_ = 0;

@@ -16,7 +16,6 @@
 #include "firing/TOLMMessageWindow.h"
 #include "firing/TOLMRamp.h"
 #include "firing/TOLMSongChooser.h"
-#include "platform/TOLMFontNames.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
 
@@ -140,7 +139,6 @@ void TOLMAlarmFiringQueue::displayAlarmMessage(const TOLMAlarm& alarm) {
                         QString::fromStdString(TOLMDate::init().convertToString()),
                         QString::fromStdString(alarm.alarmMessage()));
   TOLMTimingLog::mark("message-logged");
-  setUpMessages();
   if (prefs_.speaksAlarmMessages()) {
     if (TOLMStatus spoken = services_.speaker->say(alarm.alarmMessage()); !spoken) {
       reportProblemOnce("The message cannot be spoken: " + spoken.error());
@@ -352,7 +350,9 @@ void TOLMAlarmFiringQueue::toggleSpecialMovieControls(bool on) {
 
 void TOLMAlarmFiringQueue::setUpMessages() {
   ensureWindow();
-  log_->applyStyle(TOLMFontNames::fontWithName(prefs_.messageFont(), prefs_.messageSize()), prefs_.messageColor());
+  // Cheap when nothing changed: the font is resolved once per change and the
+  // log restyles only for a new style.
+  log_->applyStyle(prefs_.messageTextFont(), prefs_.messageColor());
 }
 
 void TOLMAlarmFiringQueue::clearLog(QObject*) {
@@ -363,14 +363,12 @@ void TOLMAlarmFiringQueue::clearLog(QObject*) {
 void TOLMAlarmFiringQueue::showNotice(const std::string& line) {
   ensureWindow();
   log_->appendNotice(QString::fromStdString(line));
-  setUpMessages();
   window_->makeKeyAndOrderFront();
 }
 
 void TOLMAlarmFiringQueue::reportProblem(const std::string& line) {
   ensureWindow();
   log_->appendNotice(QString::fromStdString(line));
-  setUpMessages();
 }
 
 void TOLMAlarmFiringQueue::reportProblemOnce(const std::string& line) {

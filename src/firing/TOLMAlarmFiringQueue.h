@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "alarms/TOLMAlarmSink.h"
 #include "firing/TOLMFiringServices.h"
+#include "platform/TOLMNoticeSink.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMOwnedTimer.h"
+#include "preferences/TOLMPreferenceSetUp.h"
 
 class QObject;
 class TOLMAlarm;
@@ -23,18 +26,18 @@ class TOLMTimer;
 // Where every firing alarm ends: logs and speaks its message, plays the songs
 // of the firing alarms in turn, snoozes, drops each alarm after its expiry,
 // and launches its commands. One for the whole program.
-class TOLMAlarmFiringQueue {
+class TOLMAlarmFiringQueue : public TOLMAlarmSink, public TOLMNoticeSink, public TOLMPreferenceSetUp {
  public:
   // Registers setUpQueue for the did-finish-launching notification.
   TOLMAlarmFiringQueue(TOLMPreferenceController& prefs, TOLMRunLoop& loop, TOLMNotificationCenter& center,
                        TOLMFiringServices services);
-  ~TOLMAlarmFiringQueue();
+  ~TOLMAlarmFiringQueue() override;
   TOLMAlarmFiringQueue(const TOLMAlarmFiringQueue&) = delete;
   TOLMAlarmFiringQueue& operator=(const TOLMAlarmFiringQueue&) = delete;
 
   void setUpQueue();
   // The one entry for alarms, calendar alarms and event notifications.
-  void addAlarmToQueue(std::shared_ptr<TOLMAlarm> alarm);
+  void addAlarmToQueue(std::shared_ptr<TOLMAlarm> alarm) override;
 
   // Actions of the message window; the sender is ignored.
   void snooze(QObject* sender = nullptr);
@@ -42,11 +45,11 @@ class TOLMAlarmFiringQueue {
   void clearLog(QObject* sender = nullptr);
 
   // After a music preference changed.
-  void applyPrefChanges();
+  void applyPrefChanges() override;
   // After a message preference changed: the whole log takes the font and colour.
-  void setUpMessages();
+  void setUpMessages() override;
   // Appends a plain line to the log and shows the message window.
-  void showNotice(const std::string& line);
+  void showNotice(const std::string& line) override;
 
   std::shared_ptr<TOLMAlarm> currentAlarm() const { return currentAlarm_; }
   // The firing alarms in arrival order; one alarm may stand here more than once.

@@ -13,9 +13,7 @@ constexpr const char* down = "DOWN";
 
 TOLMRamp::TOLMRamp(TOLMRunLoop& loop, Quantity quantity) : loop_(loop), quantity_(std::move(quantity)) {}
 
-TOLMRamp::~TOLMRamp() { stop(); }
-
-bool TOLMRamp::isStepping() const { return timer_ && timer_->isValid(); }
+bool TOLMRamp::isStepping() const { return timer_.isPending(); }
 
 void TOLMRamp::start() {
   if (!isEnabled() || timer_) return;
@@ -23,10 +21,7 @@ void TOLMRamp::start() {
   arm(up);
 }
 
-void TOLMRamp::stop() {
-  if (timer_) timer_->invalidate();
-  timer_.reset();
-}
+void TOLMRamp::stop() { timer_.cancel(); }
 
 void TOLMRamp::arm(const char* direction) {
   timer_ = loop_.scheduledTimerWithTimeInterval(
@@ -64,7 +59,7 @@ void TOLMRamp::step(TOLMTimer& timer) {
   v += change;
   if (v >= top) {
     v = top;
-    timer_.reset();
+    timer_.cancel();
   } else {
     arm(up);
   }

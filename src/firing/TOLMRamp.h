@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+
+#include "platform/TOLMOwnedTimer.h"
 
 class TOLMRunLoop;
-class TOLMTimer;
 
 // Moves one quantity of the player (volume or rate) over time, five steps a
 // second: once from its start value up to the top (linear), or up and down
@@ -26,7 +26,7 @@ class TOLMRamp {
   static constexpr float lowPoint = 0.01f;
 
   TOLMRamp(TOLMRunLoop& loop, Quantity quantity);
-  ~TOLMRamp();
+  // The step timer refers to this object.
   TOLMRamp(const TOLMRamp&) = delete;
   TOLMRamp& operator=(const TOLMRamp&) = delete;
 
@@ -42,5 +42,5 @@ class TOLMRamp {
 
   TOLMRunLoop& loop_;
   Quantity quantity_;
-  std::shared_ptr<TOLMTimer> timer_;
+  TOLMOwnedTimer timer_;
 };

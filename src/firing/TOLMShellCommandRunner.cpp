@@ -1,9 +1,18 @@
 #include "firing/TOLMShellCommandRunner.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -13,6 +22,39 @@ constexpr qsizetype errorOutputLimit = 2048;
 std::string lastLineOf(const QByteArray& output) {
   const QList<QByteArray> lines = output.trimmed().split('\n');
   return lines.isEmpty() ? std::string() : lines.last().trimmed().toStdString();
+}
+
+// Whether a process of the group is still alive. A process that has ended
+// but waits for its parent to collect it counts as gone: it holds nothing.
+bool groupHasLiveMembers(pid_t group) {
+  if (::kill(-group, 0) != 0 && errno == ESRCH) return false;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return true;
+  bool alive = false;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    const std::string path = std::string("/proc/") + entry->d_name + "/stat";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) continue;
+    char buffer[512];
+    const std::size_t length = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[length] = '\0';
+    // "pid (name) state ppid pgrp ...": the name may hold anything, even ')'.
+    const char* close = std::strrchr(buffer, ')');
+    char state = 0;
+    long parent = 0;
+    long processGroup = 0;
+    if (close == nullptr || std::sscanf(close + 1, " %c %ld %ld", &state, &parent, &processGroup) != 3) continue;
+    if (processGroup == group && state != 'Z' && state != 'X') {
+      alive = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return alive;
 }
 
 }  // namespace
@@ -25,13 +67,43 @@ struct TOLMShellCommandRunner::Running {
 
 TOLMShellCommandRunner::TOLMShellCommandRunner() = default;
 
-TOLMShellCommandRunner::~TOLMShellCommandRunner() {
+TOLMShellCommandRunner::~TOLMShellCommandRunner() { endRunningCommands(); }
+
+void TOLMShellCommandRunner::endRunningCommands() {
+  if (running_.empty()) return;
+  // Each shell leads its own group (setsid), so the group is its process id.
+  std::vector<pid_t> groups;
+  const auto signalGroup = [](QProcess& process, pid_t group, int signal) {
+    // A shell that has not reached setsid yet has no group of its own.
+    if (::kill(-group, signal) != 0 && errno == ESRCH && process.state() != QProcess::NotRunning) {
+      ::kill(group, signal);
+    }
+  };
   for (auto& running : running_) {
     // No completion may reach an owner that is going away.
     QObject::disconnect(running->process.get(), nullptr, nullptr, nullptr);
-    running->process->kill();
-    running->process->waitForFinished(1000);
+    const auto pid = static_cast<pid_t>(running->process->processId());
+    if (pid <= 0) continue;
+    groups.push_back(pid);
+    signalGroup(*running->process, pid, SIGTERM);
   }
+  const QDeadlineTimer grace(quitGraceMilliseconds);
+  // The shells are ours to collect; what they started may take a moment more.
+  for (auto& running : running_) running->process->waitForFinished(static_cast<int>(grace.remainingTime()));
+  while (!grace.hasExpired() &&
+         std::any_of(groups.begin(), groups.end(), [](pid_t group) { return groupHasLiveMembers(group); })) {
+    QThread::msleep(20);
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groupHasLiveMembers(groups[i])) ::kill(-groups[i], SIGKILL);
+  }
+  for (auto& running : running_) {
+    if (running->process->state() != QProcess::NotRunning) {
+      running->process->kill();
+      running->process->waitForFinished(quitGraceMilliseconds);
+    }
+  }
+  running_.clear();
 }
 
 void TOLMShellCommandRunner::runCommand(const std::string& commandLine, Completion done) {

@@ -8,13 +8,19 @@
 
 class QProcess;
 
-// Runs each command as its own /bin/sh -c child process, in a session of its
-// own with no standard input, its output discarded; the start of its error
-// output is kept to explain a failure.
+// Runs each command as its own /bin/sh -c child process, in a session (and
+// process group) of its own with no standard input, its output discarded; the
+// start of its error output is kept to explain a failure.
+//
+// Commands still running when the runner goes (the program quits) end with it,
+// together with everything they started: the group gets SIGTERM, and whatever
+// is left of it after quitGraceMilliseconds gets SIGKILL. A command meant to
+// outlive the program starts it in a session of its own (setsid -f).
 class TOLMShellCommandRunner : public TOLMCommandRunner {
  public:
+  static constexpr int quitGraceMilliseconds = 1000;
+
   TOLMShellCommandRunner();
-  // Commands still running are ended with the runner.
   ~TOLMShellCommandRunner() override;
 
   void runCommand(const std::string& commandLine, Completion done) override;
@@ -23,6 +29,7 @@ class TOLMShellCommandRunner : public TOLMCommandRunner {
  private:
   struct Running;
   void finish(Running* running, const TOLMStatus& outcome);
+  void endRunningCommands();
 
   std::vector<std::unique_ptr<Running>> running_;
 };

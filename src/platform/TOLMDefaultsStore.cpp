@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
 #include <algorithm>
@@ -14,7 +13,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 
+#include "platform/TOLMPropertyListReader.h"
+
+static_assert(std::is_same_v<TOLMDefaultsStore::Value, TOLMPropertyListReader::Value>);
 
 namespace {
 
@@ -60,31 +63,6 @@ std::string formatReal(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::optional<double> parseNumber(const QString& element, QString text) {
-  text = text.trimmed();
-  const QString lower = text.toLower();
-  if (lower == QLatin1String("nan")) return std::nan("");
-  if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity") || lower == QLatin1String("inf") ||
-      lower == QLatin1String("+inf"))
-    return HUGE_VAL;
-  if (lower == QLatin1String("-infinity") || lower == QLatin1String("-inf")) return -HUGE_VAL;
-  QByteArray bytes = text.toLatin1();
-  if (bytes.startsWith('+')) bytes.remove(0, 1);
-  if (bytes.isEmpty() || bytes.startsWith('+') || bytes.startsWith(' ')) return std::nullopt;
-  const char* first = bytes.constData();
-  const char* last = first + bytes.size();
-  if (element == QLatin1String("integer")) {
-    long long whole = 0;
-    const auto result = std::from_chars(first, last, whole);
-    if (result.ec == std::errc() && result.ptr == last) return static_cast<double>(whole);
-    if (result.ec != std::errc::result_out_of_range) return std::nullopt;
-  }
-  double value = 0;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 TOLMDefaultsStore::TOLMDefaultsStore(std::string path, TOLMRunLoop* loop, double writeDelay)
@@ -113,6 +91,7 @@ std::string TOLMDefaultsStore::standardPath() {
 void TOLMDefaultsStore::clear() {
   values_.clear();
   order_.clear();
+  changed(nullptr);
 }
 
 TOLMStatus TOLMDefaultsStore::load() {
@@ -159,12 +138,14 @@ void TOLMDefaultsStore::setObject(const std::string& key, Value value) {
     it->second = std::move(value);
   }
   file_.noteChange();
+  changed(&key);
 }
 
 void TOLMDefaultsStore::removeObjectForKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
   order_.erase(std::find(order_.begin(), order_.end(), key));
   file_.noteChange();
+  changed(&key);
 }
 
 bool TOLMDefaultsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -210,6 +191,22 @@ std::optional<TOLMDefaultsStore::Data> TOLMDefaultsStore::dataForKey(const std::
   return std::nullopt;
 }
 
+std::uint64_t TOLMDefaultsStore::addChangeObserver(ChangeObserver observer) {
+  const std::uint64_t id = nextObserverId_++;
+  changeObservers_.emplace_back(id, std::move(observer));
+  return id;
+}
+
+void TOLMDefaultsStore::removeChangeObserver(std::uint64_t id) {
+  std::erase_if(changeObservers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TOLMDefaultsStore::changed(const std::string* key) {
+  // A copy, so an observer may come or go meanwhile.
+  const auto observers = changeObservers_;
+  for (const auto& [id, observer] : observers) observer(key);
+}
+
 std::vector<std::uint8_t> TOLMDefaultsStore::propertyList() const {
   QByteArray bytes;
   QXmlStreamWriter writer(&bytes);
@@ -243,58 +240,15 @@ std::vector<std::uint8_t> TOLMDefaultsStore::propertyList() const {
 }
 
 TOLMStatus TOLMDefaultsStore::readPropertyList(const std::vector<std::uint8_t>& bytes) {
-  QXmlStreamReader reader(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-  const auto failure = [&reader](const std::string& what) {
-    return TOLMStatus::failure(what + " at line " + std::to_string(reader.lineNumber()));
-  };
-  if (!reader.readNextStartElement()) {
-    return failure(reader.hasError() ? reader.errorString().toStdString() : "no property list");
-  }
-  if (reader.name() != QLatin1String("plist")) return failure("the top element is not a property list");
-  if (!reader.readNextStartElement() || reader.name() != QLatin1String("dict")) {
-    return failure(reader.hasError() ? reader.errorString().toStdString() : "the top level is not a dictionary");
-  }
-  while (reader.readNextStartElement()) {
-    if (reader.name() != QLatin1String("key")) {
-      return failure("expected a key, found <" + reader.name().toString().toStdString() + ">");
-    }
-    const std::string key = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toStdString();
-    if (reader.hasError()) break;
-    if (!reader.readNextStartElement()) return failure("the key \"" + key + "\" has no value");
-    const QString type = reader.name().toString();
-    Value value;
-    if (type == QLatin1String("true") || type == QLatin1String("false")) {
-      value = type == QLatin1String("true");
-      reader.skipCurrentElement();
-    } else if (type == QLatin1String("real") || type == QLatin1String("integer")) {
-      const auto number = parseNumber(type, reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
-      if (reader.hasError()) break;
-      if (!number) return failure("the value of \"" + key + "\" is not a number");
-      value = *number;
-    } else if (type == QLatin1String("string")) {
-      value = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toStdString();
-    } else if (type == QLatin1String("data")) {
-      QByteArray text = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toLatin1();
-      text.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
-      const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-      if (!decoded) return failure("the data of \"" + key + "\" is not base64");
-      value = Data(decoded.decoded.begin(), decoded.decoded.end());
-    } else {
-      // The store cannot hold it, and dropping it would lose it at the next write.
-      return failure("the value of \"" + key + "\" is of a kind not kept here (<" + type.toStdString() + ">)");
-    }
-    if (reader.hasError()) break;
+  auto entries = TOLMPropertyListReader::read(bytes);
+  if (!entries) return TOLMStatus::failure(entries.error());
+  for (auto& [key, value] : entries.value()) {
+    // A key written twice keeps its first place and its last value.
     if (values_.emplace(key, value).second) {
       order_.push_back(key);
     } else {
       values_[key] = std::move(value);
     }
   }
-  if (!reader.hasError()) {
-    // Nothing may follow the dictionary but the end of the property list.
-    if (reader.readNextStartElement()) return failure("more than one value at the top level");
-    while (!reader.atEnd()) reader.readNext();
-  }
-  if (reader.hasError()) return failure(reader.errorString().toStdString());
   return TOLMStatus::success();
 }

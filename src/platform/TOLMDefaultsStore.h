@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,7 +69,14 @@ class TOLMDefaultsStore {
   const std::string& path() const { return file_.path(); }
   const TOLMDataFile& file() const { return file_; }
 
+  // Told after a value changed (with its key) or after every value may have
+  // changed (no key: a load, a clear). Readers that keep decoded values listen.
+  using ChangeObserver = std::function<void(const std::string* key)>;
+  std::uint64_t addChangeObserver(ChangeObserver observer);
+  void removeChangeObserver(std::uint64_t id);
+
  private:
+  void changed(const std::string* key);
   void clear();
   std::vector<std::uint8_t> propertyList() const;
   TOLMStatus readPropertyList(const std::vector<std::uint8_t>& bytes);
@@ -76,6 +85,8 @@ class TOLMDefaultsStore {
   std::unordered_map<std::string, Value> values_;
   std::vector<std::string> order_;
   std::vector<std::string> requiredNumbers_;
+  std::vector<std::pair<std::uint64_t, ChangeObserver>> changeObservers_;
+  std::uint64_t nextObserverId_ = 1;
   // Last: its destructor writes what is pending from the members above.
   TOLMDataFile file_;
 };

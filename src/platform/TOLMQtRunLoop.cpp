@@ -18,7 +18,7 @@
 #include <cstring>
 #include <exception>
 
-#include "alarms/TOLMLocalTimeCache.h"
+#include "dates/TOLMLocalTimeCache.h"
 #include "dates/TOLMClock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "alarms/TOLMLocalTimeCache.h"
+#include "dates/TOLMLocalTimeCache.h"
 #include "dates/TOLMClock.h"
 
 TOLMVirtualRunLoop::TOLMVirtualRunLoop(TOLMNotificationCenter& center, double start)

@@ -53,9 +53,32 @@ TOLMPreferenceController::TOLMPreferenceController(TOLMDefaultsStore& store, TOL
     : QObject(parent), store_(store), loop_(loop) {
   willFinishObserver_ = center.addObserver(NSApplicationWillFinishLaunchingNotification, nullptr,
                                            [this](const TOLMNotification&) { setUpDefaults(); });
+  storeObserver_ = store_.addChangeObserver([this](const std::string* key) { storeDidChange(key); });
 }
 
-TOLMPreferenceController::~TOLMPreferenceController() = default;
+TOLMPreferenceController::~TOLMPreferenceController() { store_.removeChangeObserver(storeObserver_); }
+
+std::size_t TOLMPreferenceController::slotForKey(const char* key) {
+  const TOLMPreferenceDefault* entry = TOLMPreferenceDefaultForKey(key);
+  return entry ? static_cast<std::size_t>(entry - TOLMPreferenceDefaults().data()) : kNoSlot;
+}
+
+void TOLMPreferenceController::storeDidChange(const std::string* key) {
+  if (!key) {
+    cache_.fill(Cached{});
+    return;
+  }
+  const std::size_t slot = slotForKey(key->c_str());
+  if (slot == kNoSlot) return;
+  cache_[slot] = Cached{};
+  for (Cached& entry : cache_) {
+    if (entry.dependsOn != slot) continue;
+    entry.derivedValid = false;
+    entry.derivedColor = QColor();
+    entry.derivedImage = QImage();
+    entry.derivedFont = QFont();
+  }
+}
 
 void TOLMPreferenceController::setPanelSetUp(std::function<void()> setUpStupidIBStuff,
                                              std::function<void()> updateInterfaceFromDefaults) {
@@ -119,18 +142,26 @@ void TOLMPreferenceController::writeNewDefaultsForVersion(double version) {
   if (version < TOLMPreferenceVersion) resetDefaults();
 }
 
+// Each accessor finds its key's slot in the table once.
+#define VK_SLOT(key) [] { static const std::size_t slot = slotForKey(key); return slot; }()
 #define VK_BOOL(name, key) \
   bool TOLMPreferenceController::name() const { return store_.boolForKey(key); }
 #define VK_FLOAT(name, key) \
   float TOLMPreferenceController::name() const { return static_cast<float>(store_.floatForKey(key)); }
 #define VK_TEXT(name, key) \
   QString TOLMPreferenceController::name() const { return QString::fromStdString(store_.stringForKey(key).value_or("")); }
+#define VK_FONT(name, key) \
+  QFont TOLMPreferenceController::name(double pointSize) const { return fontForKey(key, VK_SLOT(key), pointSize); }
 #define VK_COLOR(name, key) \
-  QColor TOLMPreferenceController::name() const { return colorForKey(key); }
-#define VK_COLOR_OPACITY(name, key, opacityKey) \
-  QColor TOLMPreferenceController::name(bool applyOpacity) const { return colorWithOpacity(key, opacityKey, applyOpacity); }
-#define VK_IMAGE_OPACITY(name, key, opacityKey) \
-  QImage TOLMPreferenceController::name(bool applyOpacity) const { return imageWithOpacity(key, opacityKey, applyOpacity); }
+  QColor TOLMPreferenceController::name() const { return colorForKey(key, VK_SLOT(key)); }
+#define VK_COLOR_OPACITY(name, key, opacityKey)                                                   \
+  QColor TOLMPreferenceController::name(bool applyOpacity) const {                                \
+    return colorWithOpacity(key, VK_SLOT(key), opacityKey, VK_SLOT(opacityKey), applyOpacity);    \
+  }
+#define VK_IMAGE_OPACITY(name, key, opacityKey)                                                   \
+  QImage TOLMPreferenceController::name(bool applyOpacity) const {                                \
+    return imageWithOpacity(key, VK_SLOT(key), opacityKey, VK_SLOT(opacityKey), applyOpacity);    \
+  }
 
 VK_BOOL(shouldDisplayDockedTime, "shouldDisplayDockedTime")
 VK_BOOL(shouldDisplayDockedMilitaryTime, "shouldDisplayDockedMilitaryTime")
@@ -192,6 +223,24 @@ VK_TEXT(kitchenFontName, "kitchenFontName")
 VK_TEXT(stopWatchFontName, "stopWatchFontName")
 VK_TEXT(kitchenSound, "kitchenSound")
 
+VK_FONT(dockedTimeFont, "dockedTimeFontName")
+VK_FONT(timeFont, "timeFont")
+VK_FONT(kitchenFont, "kitchenFontName")
+VK_FONT(stopWatchFont, "stopWatchFontName")
+
+QFont TOLMPreferenceController::messageTextFont() const {
+  const std::size_t nameSlot = VK_SLOT("messageFont");
+  const std::size_t sizeSlot = VK_SLOT("messageSize");
+  if (nameSlot == kNoSlot || sizeSlot == kNoSlot) return fontForKey("messageFont", nameSlot, messageSize());
+  Cached& entry = cache_[nameSlot];
+  if (!entry.derivedValid || entry.dependsOn != sizeSlot) {
+    entry.derivedFont = fontForKey("messageFont", nameSlot, messageSize());
+    entry.dependsOn = sizeSlot;
+    entry.derivedValid = true;
+  }
+  return entry.derivedFont;
+}
+
 VK_COLOR(dockedTimeColor, "dockedTimeColor")
 VK_COLOR(timeColor, "timeColor")
 VK_COLOR(messageColor, "messageColor")
@@ -214,45 +263,107 @@ VK_IMAGE_OPACITY(dockImageDisplayedBehindTime, "dockImageDisplayedBehindTime", "
 VK_IMAGE_OPACITY(borderImage, "borderImage", "borderOpacity")
 VK_IMAGE_OPACITY(interiorImage, "interiorImage", "interiorOpacity")
 
+#undef VK_SLOT
 #undef VK_BOOL
 #undef VK_FLOAT
 #undef VK_TEXT
+#undef VK_FONT
 #undef VK_COLOR
 #undef VK_COLOR_OPACITY
 #undef VK_IMAGE_OPACITY
 
-QColor TOLMPreferenceController::colorForKey(const char* key) const {
-  const TOLMArchiveObject object = unarchived(store_.dataForKey(key));
-  // A missing or damaged value shows the factory colour rather than nothing.
-  const TOLMColor* color = object.colorValue();
-  return TOLMQtConversions::qColorFromColor(color ? *color : defaultColor(key));
-}
-
-QColor TOLMPreferenceController::colorWithOpacity(const char* colorKey, const char* opacityKey,
-                                                  bool applyOpacity) const {
-  QColor color = colorForKey(colorKey);
-  if (applyOpacity) color.setAlphaF(std::clamp(static_cast<float>(store_.floatForKey(opacityKey)), 0.0f, 1.0f));
-  return color;
-}
-
-QImage TOLMPreferenceController::imageWithOpacity(const char* imageKey, const char* opacityKey,
-                                                  bool applyOpacity) const {
-  const TOLMArchiveObject object = unarchived(store_.dataForKey(imageKey));
-  QImage stored;
-  if (const TOLMImage* image = object.imageValue()) {
-    stored = TOLMQtConversions::qImageFromImage(*image);
-  } else {
-    const TOLMPreferenceDefault* entry = TOLMPreferenceDefaultForKey(imageKey);
-    stored = defaultImage(entry ? entry->image : TOLMDefaultImage::Blank128);
+QColor TOLMPreferenceController::colorForKey(const char* key, std::size_t slot) const {
+  const auto decode = [&] {
+    const TOLMArchiveObject object = unarchived(store_.dataForKey(key));
+    // A missing or damaged value shows the factory colour rather than nothing.
+    const TOLMColor* color = object.colorValue();
+    return TOLMQtConversions::qColorFromColor(color ? *color : defaultColor(key));
+  };
+  if (slot == kNoSlot) return decode();
+  Cached& entry = cache_[slot];
+  if (!entry.valid) {
+    entry.color = decode();
+    entry.valid = true;
   }
-  if (!applyOpacity) return stored;
-  QImage result(stored.size(), QImage::Format_ARGB32_Premultiplied);
-  result.fill(Qt::transparent);
-  QPainter painter(&result);
-  painter.setOpacity(std::clamp(store_.floatForKey(opacityKey), 0.0, 1.0));
-  painter.drawImage(QPointF(0, 0), stored);
-  painter.end();
-  return result;
+  return entry.color;
+}
+
+QColor TOLMPreferenceController::colorWithOpacity(const char* colorKey, std::size_t colorSlot,
+                                                  const char* opacityKey, std::size_t opacitySlot,
+                                                  bool applyOpacity) const {
+  const auto apply = [&] {
+    QColor color = colorForKey(colorKey, colorSlot);
+    color.setAlphaF(std::clamp(static_cast<float>(store_.floatForKey(opacityKey)), 0.0f, 1.0f));
+    return color;
+  };
+  if (!applyOpacity) return colorForKey(colorKey, colorSlot);
+  if (colorSlot == kNoSlot || opacitySlot == kNoSlot) return apply();
+  Cached& entry = cache_[colorSlot];
+  if (!entry.derivedValid || entry.dependsOn != opacitySlot) {
+    entry.derivedColor = apply();
+    entry.dependsOn = opacitySlot;
+    entry.derivedValid = true;
+  }
+  return entry.derivedColor;
+}
+
+QImage TOLMPreferenceController::imageForKey(const char* key, std::size_t slot) const {
+  const auto decode = [&] {
+    const TOLMArchiveObject object = unarchived(store_.dataForKey(key));
+    if (const TOLMImage* image = object.imageValue()) return TOLMQtConversions::qImageFromImage(*image);
+    const TOLMPreferenceDefault* entry = TOLMPreferenceDefaultForKey(key);
+    return defaultImage(entry ? entry->image : TOLMDefaultImage::Blank128);
+  };
+  if (slot == kNoSlot) return decode();
+  Cached& entry = cache_[slot];
+  if (!entry.valid) {
+    entry.image = decode();
+    entry.valid = true;
+  }
+  return entry.image;
+}
+
+QImage TOLMPreferenceController::imageWithOpacity(const char* imageKey, std::size_t imageSlot,
+                                                  const char* opacityKey, std::size_t opacitySlot,
+                                                  bool applyOpacity) const {
+  const auto apply = [&] {
+    const QImage stored = imageForKey(imageKey, imageSlot);
+    QImage result(stored.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(std::clamp(store_.floatForKey(opacityKey), 0.0, 1.0));
+    painter.drawImage(QPointF(0, 0), stored);
+    painter.end();
+    return result;
+  };
+  if (!applyOpacity) return imageForKey(imageKey, imageSlot);
+  if (imageSlot == kNoSlot || opacitySlot == kNoSlot) return apply();
+  Cached& entry = cache_[imageSlot];
+  if (!entry.derivedValid || entry.dependsOn != opacitySlot) {
+    entry.derivedImage = apply();
+    entry.dependsOn = opacitySlot;
+    entry.derivedValid = true;
+  }
+  return entry.derivedImage;
+}
+
+QFont TOLMPreferenceController::fontForKey(const char* key, std::size_t slot, double pointSize) const {
+  const auto resolve = [&] {
+    return TOLMFontNames::fontWithName(QString::fromStdString(store_.stringForKey(key).value_or("")), 0);
+  };
+  QFont font;
+  if (slot == kNoSlot) {
+    font = resolve();
+  } else {
+    Cached& entry = cache_[slot];
+    if (!entry.valid) {
+      entry.font = resolve();
+      entry.valid = true;
+    }
+    font = entry.font;
+  }
+  if (pointSize > 0) font.setPointSizeF(pointSize);
+  return font;
 }
 
 QRectF TOLMPreferenceController::frameForKey(const char* key, const QRectF& fallback) const {

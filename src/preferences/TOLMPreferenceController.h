@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/TOLMNotificationCenter.h"
+#include "preferences/TOLMPreferenceKeys.h"
 
 class TOLMDefaultsStore;
 class TOLMRunLoop;
@@ -17,7 +21,10 @@ class TOLMStatusWindow;
 
 // Owns every user setting: writes the factory defaults, decides at start-up
 // whether the stored settings are current, and answers each component through
-// one accessor per setting. Reads the store at every call, so nothing is cached.
+// one accessor per setting. Numbers, flags and texts are read from the store
+// at every call; decoded colours and images (also at their opacity) and
+// resolved fonts are kept until the store reports a change of their key (or
+// of the opacity or size they depend on), so a painter may ask freely.
 class TOLMPreferenceController : public QObject {
   Q_OBJECT
  public:
@@ -93,6 +100,15 @@ class TOLMPreferenceController : public QObject {
   QString stopWatchFontName() const;
   QString kitchenSound() const;
 
+  // The stored font names resolved to installed fonts (resolving scans every
+  // installed family, so the result is kept until the name changes).
+  QFont dockedTimeFont(double pointSize) const;
+  QFont timeFont(double pointSize) const;
+  QFont kitchenFont(double pointSize) const;
+  QFont stopWatchFont(double pointSize) const;
+  // messageFont at messageSize.
+  QFont messageTextFont() const;
+
   QColor dockedTimeColor() const;
   QColor timeColor() const;
   QColor messageColor() const;
@@ -130,15 +146,40 @@ class TOLMPreferenceController : public QObject {
 
   TOLMDefaultsStore& store() const { return store_; }
 
+  // The position of a key in the key table; kNoSlot for a key not in it.
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  static std::size_t slotForKey(const char* key);
+
  private:
-  QColor colorForKey(const char* key) const;
-  QColor colorWithOpacity(const char* colorKey, const char* opacityKey, bool applyOpacity) const;
-  QImage imageWithOpacity(const char* imageKey, const char* opacityKey, bool applyOpacity) const;
+  // What is kept for one key of the table: its decoded value, and the form
+  // derived from it and a second key (the opacity applied, the font at a size).
+  struct Cached {
+    bool valid = false;
+    QColor color;
+    QImage image;
+    QFont font;
+    bool derivedValid = false;
+    std::size_t dependsOn = kNoSlot;
+    QColor derivedColor;
+    QImage derivedImage;
+    QFont derivedFont;
+  };
+
+  QColor colorForKey(const char* key, std::size_t slot) const;
+  QColor colorWithOpacity(const char* colorKey, std::size_t colorSlot, const char* opacityKey,
+                          std::size_t opacitySlot, bool applyOpacity) const;
+  QImage imageForKey(const char* key, std::size_t slot) const;
+  QImage imageWithOpacity(const char* imageKey, std::size_t imageSlot, const char* opacityKey,
+                          std::size_t opacitySlot, bool applyOpacity) const;
+  QFont fontForKey(const char* key, std::size_t slot, double pointSize) const;
   QRectF frameForKey(const char* key, const QRectF& fallback) const;
+  void storeDidChange(const std::string* key);
 
   TOLMDefaultsStore& store_;
   TOLMRunLoop& loop_;
   TOLMObserverToken willFinishObserver_;
   std::function<void()> setUpStupidIBStuff_;
   std::function<void()> updateInterfaceFromDefaults_;
+  mutable std::array<Cached, TOLMPreferenceKeyCount> cache_;
+  std::uint64_t storeObserver_ = 0;
 };

@@ -27,34 +27,61 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
     : loop_(loop),
       center_(center),
       dataDirectory_(homeDirectory + "/Library/Preferences/Vekkaro") {
+  buildSettings(homeDirectory);
+  buildShell();
+  buildFiring(std::move(services));
+  buildAlarms();
+  buildMenus();
+  // Before any notification, so every first save can create its file.
+  TOLMDataDirectory::ensureExists(dataDirectory_);
+}
+
+// ---- settings
+
+void TOLMCompositionRoot::buildSettings(const std::string& homeDirectory) {
   defaults_ = std::make_unique<TOLMDefaultsStore>(homeDirectory + "/Library/Preferences/Vekkaro.plist", &loop_);
   // Read as anything but numbers, these would reset every setting over the file.
   defaults_->requireNumbersFor({"written_to", "preference_version"});
   // A file that cannot be used is told on standard error now, and in the
-  // message window once it exists (below).
+  // message window once it exists (see buildMenus).
   defaults_->load();
-
   prefs_ = std::make_unique<TOLMPreferenceController>(*defaults_, loop_, center_);
+}
+
+// ---- application shell: icon, help, the application controller
+
+void TOLMCompositionRoot::buildShell() {
   trayIcon_ = std::make_unique<TOLMTrayIcon>();
   mainMenu_ = std::make_unique<TOLMMainMenu>();
   helpWindow_ = std::make_unique<TOLMHelpWindow>();
   controller_ = std::make_unique<TOLMController>(*prefs_, loop_, center_);
-
-  // The queue registers its set-up first, so it is ready before the alarm list
-  // can deliver (deliveries come from the loop in any case).
-  queue_ = std::make_unique<TOLMAlarmFiringQueue>(*prefs_, loop_, center_, std::move(services));
-  alarms_ = std::make_unique<TOLMAlarmsController>(
-      *prefs_, loop_, center_, dataDirectory_,
-      [this](std::shared_ptr<TOLMAlarm> alarm) { queue_->addAlarmToQueue(std::move(alarm)); },
-      [this](const std::string& line) { queue_->showNotice(line); });
-  simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
-  alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
-
-  // Outlets.
-  controller_->setAlarmsWindow(alarms_->alarmsWindow());
   controller_->setHelpView(helpWindow_->helpView());
   controller_->setMainMenu(mainMenu_.get());
   controller_->setTrayIcon(trayIcon_.get());
+  setUps_.add(*controller_);
+}
+
+// ---- firing: the alarm sink and the notice sink of every other subsystem
+
+void TOLMCompositionRoot::buildFiring(TOLMFiringServices services) {
+  // The queue registers its set-up first, so it is ready before any producer
+  // can deliver (deliveries come from the loop in any case).
+  queue_ = std::make_unique<TOLMAlarmFiringQueue>(*prefs_, loop_, center_, std::move(services));
+  setUps_.add(*queue_);
+}
+
+// ---- alarm list and its simple editor
+
+void TOLMCompositionRoot::buildAlarms() {
+  alarms_ = std::make_unique<TOLMAlarmsController>(*prefs_, loop_, center_, dataDirectory_, queue_.get(), queue_.get());
+  simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
+  alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
+  controller_->setAlarmsWindow(alarms_->alarmsWindow());
+}
+
+// ---- menus: every window, help and quit
+
+void TOLMCompositionRoot::buildMenus() {
   mainMenu_->installIn(alarms_->alarmsWindow()->menuBar());
   mainMenu_->addWindow(QStringLiteral("Alarms"), alarms_->alarmsWindow());
   mainMenu_->addWindow(QStringLiteral("Messages"), &queue_->messageWindow());
@@ -69,9 +96,6 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
       NSApplicationDidFinishLaunchingNotification, nullptr, [this](const TOLMNotification&) {
         defaults_->setNoticeSink([this](const std::string& line) { queue_->showNotice(line); });
       });
-
-  // Before any notification, so every first save can create its file.
-  TOLMDataDirectory::ensureExists(dataDirectory_);
 }
 
 TOLMCompositionRoot::~TOLMCompositionRoot() {

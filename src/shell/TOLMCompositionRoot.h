@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/TOLMNotificationCenter.h"
+#include "preferences/TOLMPreferenceSetUpList.h"
 
 class QMainWindow;
 class TOLMAlarmFiringQueue;
@@ -22,6 +23,12 @@ class TOLMTrayIcon;
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
 // (every other set-up). terminate() posts will-terminate once and saves.
+//
+// One section per subsystem, built in this order (a later one may refer to an
+// earlier one): settings, application shell, firing, alarm list, then the
+// menus that reach every window. A new subsystem adds its section, hands the
+// alarm sink and the notice sink (the firing queue) to what it builds, and
+// adds its components that read settings to setUps().
 class TOLMCompositionRoot {
  public:
   // services: what the firing queue plays, speaks and runs through (the
@@ -46,8 +53,16 @@ class TOLMCompositionRoot {
   void showAlarmsWindow();
   TOLMAlarmsController& alarms() const { return *alarms_; }
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
+  // The components the preferences panel asks to read their settings again.
+  const TOLMPreferenceSetUpList& setUps() const { return setUps_; }
 
  private:
+  void buildSettings(const std::string& homeDirectory);
+  void buildShell();
+  void buildFiring(TOLMFiringServices services);
+  void buildAlarms();
+  void buildMenus();
+
   TOLMRunLoop& loop_;
   TOLMNotificationCenter& center_;
   std::string dataDirectory_;
@@ -61,6 +76,7 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmFiringQueue> queue_;
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
+  TOLMPreferenceSetUpList setUps_;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;
 };

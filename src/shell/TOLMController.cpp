@@ -6,7 +6,6 @@
 
 #include "platform/TOLMApplicationImage.h"
 #include "platform/TOLMRunLoop.h"
-#include "platform/TOLMTimer.h"
 #include "preferences/TOLMPreferenceController.h"
 #include "shell/TOLMMainMenu.h"
 #include "shell/TOLMTrayIcon.h"
@@ -31,8 +30,7 @@ void TOLMController::setUpController() {
       if (usage.open(QIODevice::ReadOnly)) helpView_->setHtml(QString::fromUtf8(usage.readAll()));
     }
   }
-  if (updateImageTimer_ && updateImageTimer_->isValid()) updateImageTimer_->invalidate();
-  updateImageTimer_.reset();
+  updateImageTimer_.cancel();
 
   // The clock drawn in the icon is not built yet; until it is, the icon is the
   // plain application image whatever the dock settings say.
@@ -47,7 +45,7 @@ void TOLMController::setUpController() {
 }
 
 void TOLMController::applicationWillTerminate(const TOLMNotification&) {
-  if (updateImageTimer_) updateImageTimer_->invalidate();
+  updateImageTimer_.cancel();
   setApplicationIconToPlainImage();
 }
 

@@ -4,19 +4,20 @@
 #include <memory>
 
 #include "platform/TOLMNotificationCenter.h"
+#include "platform/TOLMOwnedTimer.h"
+#include "preferences/TOLMPreferenceSetUp.h"
 
 class QTextBrowser;
 class QWidget;
 class TOLMMainMenu;
 class TOLMPreferenceController;
 class TOLMRunLoop;
-class TOLMTimer;
 class TOLMTrayIcon;
 
 // The application-level controller: titles the application menu, loads the
 // help document, sets the application icon, opens the alarm window at launch
 // and restores the plain icon at termination.
-class TOLMController : public QObject {
+class TOLMController : public QObject, public TOLMPreferenceSetUp {
   Q_OBJECT
  public:
   TOLMController(TOLMPreferenceController& prefs, TOLMRunLoop& loop, TOLMNotificationCenter& center,
@@ -29,7 +30,7 @@ class TOLMController : public QObject {
   void setMainMenu(TOLMMainMenu* menu) { mainMenu_ = menu; }
   void setTrayIcon(TOLMTrayIcon* tray) { trayIcon_ = tray; }
 
-  void setUpController();
+  void setUpController() override;
   void applicationWillTerminate(const TOLMNotification& notification);
 
   bool isFirstLaunch() const { return firstLaunch_; }
@@ -40,7 +41,7 @@ class TOLMController : public QObject {
   TOLMPreferenceController& prefs_;
   TOLMRunLoop& loop_;
   QWidget* alarmsWindow_ = nullptr;
-  std::shared_ptr<TOLMTimer> updateImageTimer_;
+  TOLMOwnedTimer updateImageTimer_;
   bool firstLaunch_ = true;
   QTextBrowser* helpView_ = nullptr;
   TOLMMainMenu* mainMenu_ = nullptr;

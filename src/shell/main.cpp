@@ -9,13 +9,14 @@
 #include "platform/TOLMQtRunLoop.h"
 #include "platform/TOLMSignalWatcher.h"
 #include "platform/TOLMSingleInstance.h"
+#include "shell/TOLMApplication.h"
 #include "shell/TOLMCompositionRoot.h"
 #include "shell/TOLMDataDirectory.h"
 #include "shell/TOLMHeadlessFallback.h"
 
 int main(int argc, char** argv) {
   TOLMHeadlessFallback::applyIfNoDisplay();
-  QApplication application(argc, argv);
+  TOLMApplication application(argc, argv);
 
   // One program per user, decided before any file is read or window made: a
   // later start only brings the running one forward. Outlives the root, so the

@@ -13,6 +13,7 @@
 #include "alarms/TOLMAlarm.h"
 #include "alarms/TOLMAlarmEditor.h"
 #include "alarms/TOLMAlarmSheetRequestor.h"
+#include "alarms/TOLMAlarmSink.h"
 #include "alarms/TOLMAlarmsController.h"
 #include "alarms/TOLMAlarmsWindow.h"
 #include "archive/TOLMArchiveObject.h"
@@ -23,6 +24,7 @@
 #include "editors/TOLMSimpleAlarmSheet.h"
 #include "platform/TOLMArchiveFile.h"
 #include "platform/TOLMDefaultsStore.h"
+#include "platform/TOLMNoticeSink.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMTableDataSourceModel.h"
 #include "platform/TOLMVirtualRunLoop.h"
@@ -146,12 +148,8 @@ class AlarmWindowTest : public ::testing::Test {
   }
 
   void construct() {
-    controller = std::make_unique<TOLMAlarmsController>(
-        *prefs, loop(), center, dataDirectory().string(),
-        [this](std::shared_ptr<TOLMAlarm> alarm) {
-          delivered.push_back({alarm->alarmName(), TOLMDate::init().convertToString()});
-        },
-        [this](const std::string& line) { notices.push_back(line); });
+    controller = std::make_unique<TOLMAlarmsController>(*prefs, loop(), center, dataDirectory().string(), &sinks,
+                                                        &sinks);
     editor = std::make_unique<TOLMSimpleAlarmCreator>(controller->alarmsWindow());
     controller->setSimpleAlarmControl(editor.get());
   }
@@ -186,8 +184,18 @@ class AlarmWindowTest : public ::testing::Test {
   std::unique_ptr<TOLMVirtualRunLoop> loop_;
   std::unique_ptr<TOLMDefaultsStore> store;
   std::unique_ptr<TOLMPreferenceController> prefs;
+  // Records what reaches the queue and the user.
+  struct Sinks : TOLMAlarmSink, TOLMNoticeSink {
+    explicit Sinks(AlarmWindowTest& test) : test(test) {}
+    void addAlarmToQueue(std::shared_ptr<TOLMAlarm> alarm) override {
+      test.delivered.push_back({alarm->alarmName(), TOLMDate::init().convertToString()});
+    }
+    void showNotice(const std::string& line) override { test.notices.push_back(line); }
+    AlarmWindowTest& test;
+  };
   std::vector<Delivery> delivered;
   std::vector<std::string> notices;
+  Sinks sinks{*this};
   std::unique_ptr<TOLMAlarmsController> controller;
   std::unique_ptr<TOLMSimpleAlarmCreator> editor;
 };

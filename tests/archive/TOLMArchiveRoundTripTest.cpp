@@ -19,16 +19,13 @@ using namespace archive_bytes;
 
 Object roundTrip(const Object& object) {
   const Bytes bytes = TOLMArchiver::archivedDataWithRootObject(object);
-  auto decoded = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+  auto decoded = TOLMDecodeWithTestRecords(bytes);
   EXPECT_TRUE(decoded.ok()) << decoded.error();
   return decoded.ok() ? decoded.value() : Object();
 }
 
 
-class ArchiveRoundTrip : public ::testing::Test {
- protected:
-  void SetUp() override { TOLMRegisterTestRecords(); }
-};
+class ArchiveRoundTrip : public ::testing::Test {};
 
 TEST_F(ArchiveRoundTrip, EveryKindComesBackEqualAndOfItsKind) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

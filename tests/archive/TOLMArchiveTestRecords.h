@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/TOLMArchiveObject.h"
 #include "archive/TOLMArchiver.h"
@@ -47,13 +48,26 @@ class TOLMTestRecord_Special : public TOLMTestRecord {
   std::string className() const override { return "TOLMTestRecord_Special"; }
 };
 
-inline void TOLMRegisterTestRecords() {
-  auto& registry = TOLMClassRegistry::shared();
+inline void TOLMAddTestRecords(TOLMClassRegistry& registry) {
   registry.registerClass("TOLMTestRecord",
                          [](TOLMUnarchiver& c) { return TOLMTestRecord::readInto<TOLMTestRecord>(c); });
   registry.registerClass("TOLMTestRecord_Special", [](TOLMUnarchiver& c) {
     return TOLMTestRecord::readInto<TOLMTestRecord_Special>(c);
   });
+}
+
+// The built-in classes and the test records, in a registry of the tests' own.
+inline const TOLMClassRegistry& TOLMTestRecordRegistry() {
+  static const TOLMClassRegistry registry = [] {
+    TOLMClassRegistry built = TOLMClassRegistry::withBuiltInClasses();
+    TOLMAddTestRecords(built);
+    return built;
+  }();
+  return registry;
+}
+
+inline TOLMResult<TOLMArchiveObject> TOLMDecodeWithTestRecords(const std::vector<std::uint8_t>& bytes) {
+  return TOLMUnarchiver::unarchiveObjectWithData(bytes, TOLMTestRecordRegistry());
 }
 
 inline std::shared_ptr<TOLMTestRecord> TOLMMakeTestRecord() {

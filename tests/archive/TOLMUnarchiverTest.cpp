@@ -43,10 +43,7 @@ Bytes richArchive() {
   }));
 }
 
-class Unarchiver : public ::testing::Test {
- protected:
-  void SetUp() override { TOLMRegisterTestRecords(); }
-};
+class Unarchiver : public ::testing::Test {};
 
 TEST_F(Unarchiver, MalformedInputIsAnErrorThatSaysWhy) {
   const struct {
@@ -83,20 +80,20 @@ TEST_F(Unarchiver, MalformedInputIsAnErrorThatSaysWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto result = TOLMUnarchiver::unarchiveObjectWithData(c.bytes);
+    const auto result = TOLMDecodeWithTestRecords(c.bytes);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
   }
-  EXPECT_TRUE(TOLMUnarchiver::unarchiveObjectWithData(nested(200)).ok()) << "200 levels are allowed";
+  EXPECT_TRUE(TOLMDecodeWithTestRecords(nested(200)).ok()) << "200 levels are allowed";
 }
 
 TEST_F(Unarchiver, EveryTruncationOfAValidArchiveFails) {
   const Bytes full = richArchive();
-  ASSERT_TRUE(TOLMUnarchiver::unarchiveObjectWithData(full).ok());
+  ASSERT_TRUE(TOLMDecodeWithTestRecords(full).ok());
   for (std::size_t length = 1; length < full.size(); ++length) {
     // Exactly sized copies so that ASan sees any read past the end.
     const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
-    const auto result = TOLMUnarchiver::unarchiveObjectWithData(prefix);
+    const auto result = TOLMDecodeWithTestRecords(prefix);
     ASSERT_FALSE(result.ok()) << "prefix of " << length << " bytes";
     EXPECT_NE(result.error().find("archive truncated at byte " + std::to_string(length)), std::string::npos)
         << result.error();
@@ -110,7 +107,7 @@ TEST_F(Unarchiver, FlippedBytesNeverBreakTheDecoder) {
     for (const std::uint8_t mask : {0x01, 0x10, 0x80, 0xff}) {
       Bytes damaged = full;
       damaged[i] ^= mask;
-      const auto result = TOLMUnarchiver::unarchiveObjectWithData(damaged);
+      const auto result = TOLMDecodeWithTestRecords(damaged);
       if (!result.ok()) {
         EXPECT_FALSE(result.error().empty());
         ++rejected;
@@ -118,7 +115,7 @@ TEST_F(Unarchiver, FlippedBytesNeverBreakTheDecoder) {
       }
       // A flip that still decodes (inside a number or a text) must give a
       // graph that writes and reads back as itself.
-      const auto again = TOLMUnarchiver::unarchiveObjectWithData(
+      const auto again = TOLMDecodeWithTestRecords(
           TOLMArchiver::archivedDataWithRootObject(result.value()));
       ASSERT_TRUE(again.ok()) << "byte " << i << ": " << again.error();
       EXPECT_TRUE(again.value().isEqual(result.value())) << "byte " << i;
@@ -217,11 +214,12 @@ TEST_F(Unarchiver, ARecordMustReadExactlyWhatItWrote) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TOLMClassRegistry::shared().registerClass(c.name, c.factory);
+    TOLMClassRegistry registry;
+    registry.registerClass(c.name, c.factory);
     // Inside a list, so the error stops the whole read, not just the record.
     const Bytes bytes = TOLMArchiver::archivedDataWithRootObject(
         Object::list({Object::record(std::make_shared<TOLMProbeRecord>(c.name))}));
-    const auto result = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+    const auto result = TOLMUnarchiver::unarchiveObjectWithData(bytes, registry);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
   }
@@ -238,7 +236,8 @@ TEST_F(Unarchiver, AFactoryReadingAfterAFailureGetsZerosAndNone) {
   };
   static Seen seen;
   seen = Seen();
-  TOLMClassRegistry::shared().registerClass("TOLMTestRecord", [](TOLMUnarchiver& c) {
+  TOLMClassRegistry registry;
+  registry.registerClass("TOLMTestRecord", [](TOLMUnarchiver& c) {
     seen.valueReadOk = c.decodeValueOfObjCType("c", &seen.flag) && seen.valueReadOk;
     seen.valueReadOk = c.decodeValueOfObjCType("i", &seen.number) && seen.valueReadOk;
     seen.valueReadOk = c.decodeValueOfObjCType("[7i]", seen.week) && seen.valueReadOk;
@@ -255,8 +254,7 @@ TEST_F(Unarchiver, AFactoryReadingAfterAFailureGetsZerosAndNone) {
   ASSERT_NE(at, bytes.end());
   at[2] = 'b';
 
-  const auto result = TOLMUnarchiver::unarchiveObjectWithData(bytes);
-  TOLMRegisterTestRecords();
+  const auto result = TOLMUnarchiver::unarchiveObjectWithData(bytes, registry);
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.error().find("holds \"b\" where \"c\" is read"), std::string::npos) << result.error();
   EXPECT_TRUE(seen.failedInside);
@@ -265,6 +263,18 @@ TEST_F(Unarchiver, AFactoryReadingAfterAFailureGetsZerosAndNone) {
   EXPECT_EQ(seen.number, 0);
   for (const std::int32_t day : seen.week) EXPECT_EQ(day, 0);
   EXPECT_TRUE(seen.name.isNone());
+}
+
+// Classes a caller adds live in its own registry; the program's stays as built.
+TEST_F(Unarchiver, RecordsAreReadThroughTheRegistryGiven) {
+  const Bytes bytes = TOLMArchiver::archivedDataWithRootObject(Object::record(TOLMMakeTestRecord()));
+  ASSERT_TRUE(TOLMDecodeWithTestRecords(bytes).ok());
+  const auto builtIn = TOLMUnarchiver::unarchiveObjectWithData(bytes);
+  ASSERT_FALSE(builtIn.ok());
+  EXPECT_NE(builtIn.error().find("unknown class \"TOLMTestRecord\""), std::string::npos) << builtIn.error();
+  EXPECT_FALSE(TOLMUnarchiver::unarchiveObjectWithData(bytes, TOLMClassRegistry()).ok());
+  EXPECT_NE(TOLMClassRegistry::builtIn().factoryForName("TOLMAlarm"), nullptr);
+  EXPECT_EQ(TOLMClassRegistry::builtIn().factoryForName("TOLMTestRecord"), nullptr);
 }
 
 TEST(UnarchiverValues, UnsupportedTypeCodesFailAndTouchNothingOutside) {

@@ -5,13 +5,17 @@
 #include <optional>
 #include <string>
 
-// Sets TZ (and tzset) for the lifetime of the object, then restores it.
+#include "dates/TOLMLocalTimeCache.h"
+
+// Sets TZ (tzset, and tells the zone cache) for the lifetime of the object,
+// then restores it.
 class TOLMZoneScope {
  public:
   explicit TOLMZoneScope(const char* zone) {
     if (const char* old = std::getenv("TZ")) old_ = old;
     ::setenv("TZ", zone, 1);
     ::tzset();
+    TOLMLocalTimeCache::zoneDidChange();
   }
   ~TOLMZoneScope() {
     if (old_) {
@@ -20,6 +24,7 @@ class TOLMZoneScope {
       ::unsetenv("TZ");
     }
     ::tzset();
+    TOLMLocalTimeCache::zoneDidChange();
   }
   TOLMZoneScope(const TOLMZoneScope&) = delete;
   TOLMZoneScope& operator=(const TOLMZoneScope&) = delete;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "alarms/TOLMAlarm.h"
+#include "dates/TOLMZoneScope.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMAlarmMessageLog.h"
 #include "firing/TOLMFiringStandIns.h"
@@ -19,27 +20,6 @@
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMVirtualRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
-
-// Sets TZ for the lifetime of the object.
-class TOLMScopedTimeZone {
- public:
-  explicit TOLMScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~TOLMScopedTimeZone() {
-    if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 inline double localInstant(int year, int month, int day, int hour, int minute, int second) {
   std::tm fields{};
@@ -106,7 +86,7 @@ class TOLMFiringQueueFixture : public ::testing::Test {
   void advanceTo(double seconds) { loop.advance(start + seconds - loop.now()); }
   QString logText() { return queue->messageLog().text(); }
 
-  TOLMScopedTimeZone zone_;
+  TOLMZoneScope zone_;
   QTemporaryDir dir;
   TOLMNotificationCenter center;
   TOLMVirtualRunLoop loop;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <cmath>
+#include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -22,16 +24,6 @@
 #include "firing/TOLMShellCommandRunner.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMQtRunLoop.h"
-
-// The media framework's device monitors (PulseAudio, Vulkan, GLib start-up)
-// keep allocations to the end of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libpulse.so\n"
-         "leak:libpulsecommon\n"
-         "leak:libglib-2.0.so\n"
-         "leak:libgstvulkan\n"
-         "leak:__vasprintf_internal\n";
-}
 
 namespace {
 
@@ -140,6 +132,62 @@ TEST(RealShell, CommandsRunInOrderWhileTheEventLoopGoesOn) {
   EXPECT_NE(problems[0].find("\"exit 3\" failed: exit status 3"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("exit status 127"), std::string::npos) << problems[1];
   EXPECT_NE(problems[1].find("not found"), std::string::npos) << problems[1];
+}
+
+// Alive and not merely waiting to be collected by its parent.
+bool processIsAlive(pid_t pid) {
+  const std::string stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return false;
+  const char state = stat[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
+pid_t pidIn(const QString& path) { return static_cast<pid_t>(std::atol(readFile(path).c_str())); }
+
+// At quit a command still running ends with everything it started, even what
+// ignores SIGTERM; only what left the command's session lives on.
+TEST(RealShell, AtQuitACommandStillRunningEndsWithAllItStarted) {
+  struct Case {
+    const char* label;
+    const char* command;  // writes the process ids to the files named below
+    std::vector<const char*> ended;
+    std::vector<const char*> detached;
+  };
+  const std::vector<Case> cases = {
+      {"compound line", "sleep 100 & echo $! > bg; sleep 101 & echo $! > fg; echo $$ > sh; wait", {"bg", "fg", "sh"},
+       {}},
+      {"deaf to SIGTERM", "trap '' TERM; sleep 100 & echo $! > bg; echo $$ > sh; wait", {"bg", "sh"}, {}},
+      {"left its session", "setsid -f sh -c 'echo $$ > away; exec sleep 100'; sleep 100 & echo $! > bg; wait", {"bg"},
+       {"away"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    auto runner = std::make_unique<TOLMShellCommandRunner>();
+    bool completed = false;
+    runner->runCommand("cd '" + dir.path().toStdString() + "' && { " + c.command + "; }",
+                       [&](const TOLMStatus&) { completed = true; });
+    const auto written = [&] {
+      for (const auto& names : {c.ended, c.detached}) {
+        for (const char* name : names) {
+          if (pidIn(dir.filePath(name)) <= 0) return false;
+        }
+      }
+      return true;
+    };
+    ASSERT_TRUE(waitUntil(written, 20000));
+    for (const char* name : c.ended) EXPECT_TRUE(processIsAlive(pidIn(dir.filePath(name)))) << name;
+
+    runner.reset();  // the program quits
+    EXPECT_FALSE(completed);  // nobody is told
+    for (const char* name : c.ended) EXPECT_FALSE(processIsAlive(pidIn(dir.filePath(name)))) << name;
+    for (const char* name : c.detached) {
+      const pid_t pid = pidIn(dir.filePath(name));
+      EXPECT_TRUE(processIsAlive(pid)) << name;
+      ::kill(pid, SIGKILL);
+    }
+  }
 }
 
 // A private PulseAudio with a null sink, started and ended by the test.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "firing/TOLMFiringQueueFixture.h"
@@ -58,6 +59,18 @@ TEST_F(RampSteps, LinearClimbsOnceFromItsStartValueToTheTopAndEnds) {
   EXPECT_EQ(values.back(), 1.0f);  // exactly the top, never past it
   EXPECT_FALSE(ramp.isStepping());
   EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+}
+
+TEST_F(RampSteps, ARampGoneWhileAStepIsPendingIsNeverCalledBack) {
+  knob.triangle = true;
+  auto ramp = std::make_unique<TOLMRamp>(loop, knob.quantity(0.0f));
+  ramp->start();
+  steps(2);
+  const float value = knob.value;
+  ramp.reset();
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+  steps(5);
+  EXPECT_EQ(knob.value, value);
 }
 
 TEST_F(RampSteps, TriangleClimbsToTheTopFallsToTheLowPointAndClimbsAgain) {

@@ -147,6 +147,9 @@ TEST_F(DefaultsStoreTest, SynchronizeWritesAtOnceAndClosingWritesWhatIsPending) 
     EXPECT_NE(readAll(path()).find("Times-Bold"), std::string::npos);
     store.setString("clockShape", "Oval");  // the program quits before the next pass
   }
+  // The write it had armed went with it: the loop calls nothing back.
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+  loop.runPending();
   TOLMDefaultsStore reread(path(), nullptr);
   ASSERT_TRUE(reread.load());
   EXPECT_EQ(reread.stringForKey("clockShape"), "Oval");

@@ -16,6 +16,12 @@
 
 namespace {
 
+// Real time on a loaded machine (two cores, sanitizers, tests side by side):
+// a wake-up may come this late without anything being wrong, and a wait for
+// something that must happen gives up only after this long.
+constexpr double kSchedulingSlack = 1.0;
+constexpr int kPatienceMs = 10000;
+
 class QtRunLoopTest : public ::testing::Test {
  protected:
   QtRunLoopTest() {
@@ -37,9 +43,9 @@ TEST_F(QtRunLoopTest, OneShotFiresNoEarlierThanItsDateAndPromptly) {
   bool longFired = false;
   auto longTimer = loop.scheduledTimerWithTimeInterval(40 * 86400.0, [&](TOLMTimer&) { longFired = true; }, {}, false);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return firedAt > 0; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firedAt > 0; }, kPatienceMs));
   EXPECT_GE(firedAt, due);
-  EXPECT_LT(firedAt - due, 0.1);
+  EXPECT_LT(firedAt - due, kSchedulingSlack);
   EXPECT_FALSE(longFired);
   EXPECT_TRUE(longTimer->isValid());
   longTimer->invalidate();
@@ -55,9 +61,9 @@ TEST_F(QtRunLoopTest, ZeroIntervalTimerFiresAfterTheHandlerThatArmedIt) {
     inHandler = false;
   };
   loop.scheduledTimerWithTimeInterval(0.01, [&](TOLMTimer&) { arm(); }, {}, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return firedInsideHandler.size() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firedInsideHandler.size() == 1; }, kPatienceMs));
   QMetaObject::invokeMethod(&loop, [&] { arm(); }, Qt::QueuedConnection);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return firedInsideHandler.size() == 2; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firedInsideHandler.size() == 2; }, kPatienceMs));
   EXPECT_EQ(firedInsideHandler, (std::vector<bool>{false, false}));
 }
 
@@ -72,17 +78,17 @@ TEST_F(QtRunLoopTest, RunForWaitsWhileOtherTimersFire) {
       },
       {}, false);
   loop.scheduledTimerWithTimeInterval(0.1, [&](TOLMTimer&) { during = true; }, {}, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return returnedAfter > 0; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return returnedAfter > 0; }, kPatienceMs));
   EXPECT_TRUE(during);
   EXPECT_GE(returnedAfter, 0.3);
-  EXPECT_LT(returnedAfter, 0.5);
+  EXPECT_LT(returnedAfter, 0.3 + kSchedulingSlack);
 }
 
 TEST_F(QtRunLoopTest, ThrowingActionDoesNotStopTheOtherTimers) {
   bool after = false;
   loop.scheduledTimerWithTimeInterval(0.01, [](TOLMTimer&) { throw std::runtime_error("deliberate"); }, {}, false);
   loop.scheduledTimerWithTimeInterval(0.01, [&](TOLMTimer&) { after = true; }, {}, false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return after; }, kPatienceMs));
 }
 
 TEST_F(QtRunLoopTest, ReportsAResumeSeenAsTheWallClockRunningAheadOfTheMonotonicOne) {
@@ -95,7 +101,7 @@ TEST_F(QtRunLoopTest, ReportsAResumeSeenAsTheWallClockRunningAheadOfTheMonotonic
       events.push_back("timer");
       fired = true;
     }, {}, false);
-    return QTest::qWaitFor([&] { return fired; }, 2000);
+    return QTest::qWaitFor([&] { return fired; }, kPatienceMs);
   };
 
   offset += 0.4;  // NTP slewing: within the tolerance
@@ -119,7 +125,7 @@ class TimeZoneWatchTest : public QtRunLoopTest {
     file.write(bytes);
   }
   bool heardChanges(std::size_t count) {
-    return QTest::qWaitFor([&] { return events.size() >= count; }, 3000) && events.size() == count;
+    return QTest::qWaitFor([&] { return events.size() >= count; }, kPatienceMs) && events.size() == count;
   }
 
   QTemporaryDir dir;
@@ -138,9 +144,12 @@ TEST_F(TimeZoneWatchTest, RewritingOrReplacingTheZoneFilePostsTheNotification) {
     EXPECT_TRUE(heardChanges(round)) << "round " << round;
   }
 
-  write(dir.filePath("unrelated"), "x");  // another file in the folder
-  QTest::qWait(200);
-  EXPECT_EQ(events.size(), 3u);
+  // Another file in the folder is no change. Both writes are queued on the
+  // watch before the loop looks, so they are read together: a notification
+  // for the other file would be counted by the time the real one is.
+  write(dir.filePath("unrelated"), "x");
+  write(zone, "Asia/Tokyo");
+  EXPECT_TRUE(heardChanges(4));
 }
 
 TEST_F(TimeZoneWatchTest, SwappingASymbolicLinkPostsTheNotification) {

@@ -193,3 +193,284 @@ TEST(FontNamesTest, PostScriptNamesResolveToInstalledFaces) {
 }
 
 }  // namespace
+
+#include <functional>
+#include <set>
+
+#include "archive/TOLMArchiveObject.h"
+#include "platform/TOLMQtConversions.h"
+
+namespace {
+
+using Prefs = TOLMPreferenceController;
+
+TOLMDefaultsStore::Data archivedColor(const QColor& color) {
+  return TOLMArchiver::archivedDataWithRootObject(
+      TOLMArchiveObject::color({color.redF(), color.greenF(), color.blueF(), color.alphaF()}));
+}
+
+TOLMDefaultsStore::Data archivedImage(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::red);
+  return TOLMArchiver::archivedDataWithRootObject(
+      TOLMArchiveObject::image(TOLMQtConversions::imageFromQImage(image)));
+}
+
+// One accessor reading one key: what to write there (distinct for each row
+// number n) and what the accessor must then answer.
+struct AccessorRow {
+  const char* key;
+  std::function<void(TOLMDefaultsStore&, int n)> write;
+  std::function<std::string(const Prefs&)> read;
+  std::function<std::string(int n)> expected;
+};
+
+double distinctFloat(int n) { return 0.25 + n / 1024.0; }
+QString distinctFontName(int n) { return QStringLiteral("Face%1-Bold").arg(n); }
+QColor distinctColor(int n) { return QColor::fromRgbF(static_cast<float>(n) / 128.0f, 0.5f, 0.25f, 1.0f); }
+
+AccessorRow boolRow(const char* key, bool (Prefs::*get)() const) {
+  return {key, [key](TOLMDefaultsStore& s, int) { s.setBool(key, true); },
+          [get](const Prefs& p) { return std::string((p.*get)() ? "true" : "false"); },
+          [](int) { return std::string("true"); }};
+}
+AccessorRow floatRow(const char* key, float (Prefs::*get)() const) {
+  return {key, [key](TOLMDefaultsStore& s, int n) { s.setFloat(key, distinctFloat(n)); },
+          [get](const Prefs& p) { return std::to_string((p.*get)()); },
+          [](int n) { return std::to_string(static_cast<float>(distinctFloat(n))); }};
+}
+AccessorRow wholeRow(const char* key, int (Prefs::*get)() const) {
+  return {key, [key](TOLMDefaultsStore& s, int n) { s.setFloat(key, 7 + n); },
+          [get](const Prefs& p) { return std::to_string((p.*get)()); },
+          [](int n) { return std::to_string(7 + n); }};
+}
+AccessorRow textRow(const char* key, QString (Prefs::*get)() const) {
+  return {key, [key](TOLMDefaultsStore& s, int n) { s.setString(key, distinctFontName(n).toStdString()); },
+          [get](const Prefs& p) { return (p.*get)().toStdString(); },
+          [](int n) { return distinctFontName(n).toStdString(); }};
+}
+AccessorRow fontRow(const char* key, QFont (Prefs::*get)(double) const) {
+  return {key, [key](TOLMDefaultsStore& s, int n) { s.setString(key, distinctFontName(n).toStdString()); },
+          [get](const Prefs& p) {
+            const QFont font = (p.*get)(13);
+            return font.family().toStdString() + (font.bold() ? " bold " : " ") + std::to_string(font.pointSize());
+          },
+          [](int n) { return QStringLiteral("Face%1 bold 13").arg(n).toStdString(); }};
+}
+AccessorRow colorRow(const char* key, QColor (Prefs::*get)() const) {
+  return {key, [key](TOLMDefaultsStore& s, int n) { s.setData(key, archivedColor(distinctColor(n))); },
+          [get](const Prefs& p) { return (p.*get)().name(QColor::HexArgb).toStdString(); },
+          [](int n) { return distinctColor(n).name(QColor::HexArgb).toStdString(); }};
+}
+// Two rows: the colour itself, and the opacity it is drawn at.
+std::vector<AccessorRow> colorOpacityRows(const char* key, const char* opacityKey, QColor (Prefs::*get)(bool) const) {
+  return {{key, [key](TOLMDefaultsStore& s, int n) { s.setData(key, archivedColor(distinctColor(n))); },
+           [get](const Prefs& p) { return (p.*get)(false).name(QColor::HexArgb).toStdString(); },
+           [](int n) { return distinctColor(n).name(QColor::HexArgb).toStdString(); }},
+          {opacityKey, [opacityKey](TOLMDefaultsStore& s, int) { s.setFloat(opacityKey, 0.5); },
+           [get](const Prefs& p) { return std::to_string((p.*get)(true).alpha()); },
+           [](int) { return std::to_string(128); }}};
+}
+std::vector<AccessorRow> imageOpacityRows(const char* key, const char* opacityKey, QImage (Prefs::*get)(bool) const) {
+  return {{key, [key](TOLMDefaultsStore& s, int n) { s.setData(key, archivedImage(3 + n, 2)); },
+           [get](const Prefs& p) {
+             const QImage image = (p.*get)(false);
+             return std::to_string(image.width()) + "x" + std::to_string(image.height());
+           },
+           [](int n) { return std::to_string(3 + n) + "x2"; }},
+          {opacityKey, [opacityKey](TOLMDefaultsStore& s, int) { s.setFloat(opacityKey, 0.5); },
+           [get](const Prefs& p) {
+             const int alpha = qAlpha((p.*get)(true).pixel(0, 0));
+             return std::string(alpha > 120 && alpha < 136 ? "half" : "alpha " + std::to_string(alpha));
+           },
+           [](int) { return std::string("half"); }}};
+}
+AccessorRow frameRow(const char* key, QRectF (Prefs::*get)() const) {
+  return {key,
+          [key](TOLMDefaultsStore& s, int n) { s.setString(key, "{{" + std::to_string(n) + ", 2}, {300, 200}}"); },
+          [get](const Prefs& p) { return std::to_string(static_cast<int>((p.*get)().x())); },
+          [](int n) { return std::to_string(n); }};
+}
+
+std::vector<AccessorRow> everyAccessor() {
+  std::vector<AccessorRow> rows = {
+      boolRow("shouldDisplayDockedTime", &Prefs::shouldDisplayDockedTime),
+      boolRow("shouldDisplayDockedMilitaryTime", &Prefs::shouldDisplayDockedMilitaryTime),
+      boolRow("shouldDisplayDockedDateMenu", &Prefs::shouldDisplayDockedDateMenu),
+      boolRow("shouldRemoveAppIconFromDock", &Prefs::shouldRemoveAppIconFromDock),
+      boolRow("borderColorEnabled", &Prefs::borderColorEnabled),
+      boolRow("borderImageEnabled", &Prefs::borderImageEnabled),
+      boolRow("interiorColorEnabled", &Prefs::interiorColorEnabled),
+      boolRow("interiorImageEnabled", &Prefs::interiorImageEnabled),
+      boolRow("borderImageDoesScaleToFit", &Prefs::borderImageDoesScaleToFit),
+      boolRow("interiorImageDoesScaleToFit", &Prefs::interiorImageDoesScaleToFit),
+      boolRow("shouldDisplaySeconds", &Prefs::shouldDisplaySeconds),
+      boolRow("shouldDisplayDate", &Prefs::shouldDisplayDate),
+      boolRow("shouldFlashSeparator", &Prefs::shouldFlashSeparator),
+      boolRow("shouldDisplayMilitaryStyle", &Prefs::shouldDisplayMilitaryStyle),
+      boolRow("shouldDisplayResizeBox", &Prefs::shouldDisplayResizeBox),
+      boolRow("isInDesktopMode", &Prefs::isInDesktopMode),
+      boolRow("desktopCalendarIsDraggable", &Prefs::desktopCalendarIsDraggable),
+      boolRow("volumeOverridesSystemVolume", &Prefs::volumeOverridesSysVol),
+      boolRow("speaksAlarmMessages", &Prefs::speaksAlarmMessages),
+      boolRow("sinusoidalVolumeEnabled", &Prefs::sinusoidalVolumeEnabled),
+      boolRow("linearVolumeEnabled", &Prefs::linearVolumeEnabled),
+      boolRow("sinusoidalSpeedEnabled", &Prefs::sinusoidalSpeedEnabled),
+      boolRow("linearSpeedEnabled", &Prefs::linearSpeedEnabled),
+      boolRow("alarmsWindowIsOpen", &Prefs::alarmsWindowIsOpen),
+      boolRow("calendarsWindowIsOpen", &Prefs::calendarsWindowIsOpen),
+      boolRow("dateInspectorWindowIsOpen", &Prefs::dateInspectorWindowIsOpen),
+      boolRow("clockWindowIsOpen", &Prefs::clockWindowIsOpen),
+      boolRow("eventManagerWindowOpen", &Prefs::eventManagerWindowOpen),
+      boolRow("kitchenWindowOpen", &Prefs::kitchenWindowOpen),
+      boolRow("stopWatchWindowOpen", &Prefs::stopWatchWindowOpen),
+      boolRow("simpleAlarmsEnabled", &Prefs::simpleAlarmsEnabled),
+      floatRow("dockImageOpacity", &Prefs::dockImageOpacity),
+      floatRow("borderOpacity", &Prefs::borderOpacity),
+      floatRow("interiorOpacity", &Prefs::interiorOpacity),
+      floatRow("dateBoxOpacity", &Prefs::dateBoxOpacity),
+      floatRow("matrixSeparatorOpacity", &Prefs::matrixSeparatorOpacity),
+      floatRow("backgroundOpacity", &Prefs::backgroundOpacity),
+      floatRow("dateNumberOpacity", &Prefs::dateNumberOpacity),
+      floatRow("monthYearDayOfWeekOpacity", &Prefs::monthYearDayOfWeekOpacity),
+      floatRow("selectedDateOpacity", &Prefs::selectedDateOpacity),
+      floatRow("holidayOpacity", &Prefs::holidayOpacity),
+      floatRow("todayOpacity", &Prefs::todayOpacity),
+      floatRow("calendarWindowOpacity", &Prefs::calendarWindowOpacity),
+      floatRow("musicVolume", &Prefs::musicVolume),
+      floatRow("musicSpeed", &Prefs::musicSpeed),
+      floatRow("customVolumeRate", &Prefs::customVolumeRate),
+      floatRow("customSpeedRate", &Prefs::customSpeedRate),
+      wholeRow("snoozeTime", &Prefs::snoozeTime),
+      wholeRow("messageSize", &Prefs::messageSize),
+      textRow("dockedTimeFontName", &Prefs::dockedTimeFontName),
+      textRow("timeFont", &Prefs::timeFontName),
+      textRow("clockShape", &Prefs::clockShape),
+      textRow("messageFont", &Prefs::messageFont),
+      textRow("kitchenFontName", &Prefs::kitchenFontName),
+      textRow("stopWatchFontName", &Prefs::stopWatchFontName),
+      textRow("kitchenSound", &Prefs::kitchenSound),
+      fontRow("dockedTimeFontName", &Prefs::dockedTimeFont),
+      fontRow("timeFont", &Prefs::timeFont),
+      fontRow("kitchenFontName", &Prefs::kitchenFont),
+      fontRow("stopWatchFontName", &Prefs::stopWatchFont),
+      {"messageFont", [](TOLMDefaultsStore& s, int n) { s.setString("messageFont", distinctFontName(n).toStdString()); },
+       [](const Prefs& p) { return p.messageTextFont().family().toStdString(); },
+       [](int n) { return QStringLiteral("Face%1").arg(n).toStdString(); }},
+      {"messageSize", [](TOLMDefaultsStore& s, int n) { s.setFloat("messageSize", 7 + n); },
+       [](const Prefs& p) { return std::to_string(p.messageTextFont().pointSize()); },
+       [](int n) { return std::to_string(7 + n); }},
+      colorRow("dockedTimeColor", &Prefs::dockedTimeColor),
+      colorRow("timeColor", &Prefs::timeColor),
+      colorRow("messageColor", &Prefs::messageColor),
+      colorRow("kitchenColor", &Prefs::kitchenColor),
+      colorRow("stopWatchColor", &Prefs::stopWatchColor),
+      colorRow("kitchenFontColor", &Prefs::kitchenFontColor),
+      colorRow("stopWatchFontColor", &Prefs::stopWatchFontColor),
+      frameRow("clk_win", &Prefs::clockWindowFrame),
+      frameRow("desktop_cal", &Prefs::desktopCalendarWindowFrame),
+  };
+  const auto add = [&rows](std::vector<AccessorRow> more) { rows.insert(rows.end(), more.begin(), more.end()); };
+  add(colorOpacityRows("borderColor", "borderOpacity", &Prefs::borderColor));
+  add(colorOpacityRows("interiorColor", "interiorOpacity", &Prefs::interiorColor));
+  add(colorOpacityRows("dateBoxColor", "dateBoxOpacity", &Prefs::dateBoxColor));
+  add(colorOpacityRows("matrixSeparatorColor", "matrixSeparatorOpacity", &Prefs::matrixSeparatorColor));
+  add(colorOpacityRows("backgroundColor", "backgroundOpacity", &Prefs::backgroundColor));
+  add(colorOpacityRows("dateNumberColor", "dateNumberOpacity", &Prefs::dateNumberColor));
+  add(colorOpacityRows("monthYearDayOfWeekColor", "monthYearDayOfWeekOpacity", &Prefs::monthYearDayOfWeekColor));
+  add(colorOpacityRows("selectedDateColor", "selectedDateOpacity", &Prefs::selectedDateColor));
+  add(colorOpacityRows("holidayColor", "holidayOpacity", &Prefs::holidayColor));
+  add(colorOpacityRows("todayColor", "todayOpacity", &Prefs::todayColor));
+  add(imageOpacityRows("dockImageDisplayedBehindTime", "dockImageOpacity", &Prefs::dockImageDisplayedBehindTime));
+  add(imageOpacityRows("borderImage", "borderOpacity", &Prefs::borderImage));
+  add(imageOpacityRows("interiorImage", "interiorOpacity", &Prefs::interiorImage));
+  return rows;
+}
+
+// Every key of the table at a plain value none of the rows writes.
+void writeBaseline(TOLMDefaultsStore& store) {
+  for (const TOLMPreferenceDefault& entry : TOLMPreferenceDefaults()) {
+    switch (entry.form) {
+      case TOLMPreferenceForm::Boolean:
+        store.setBool(entry.key, false);
+        break;
+      case TOLMPreferenceForm::Float:
+      case TOLMPreferenceForm::WholeNumber:
+        store.setFloat(entry.key, 0.0);
+        break;
+      case TOLMPreferenceForm::Text:
+      case TOLMPreferenceForm::Rectangle:
+        store.setString(entry.key, "");
+        break;
+      case TOLMPreferenceForm::Color:
+        store.setData(entry.key, archivedColor(QColor::fromRgbF(0, 0, 0, 0)));
+        break;
+      case TOLMPreferenceForm::Image:
+        store.setData(entry.key, archivedImage(4, 4));
+        break;
+    }
+  }
+}
+
+// A misspelt key would read as false, 0 or the factory value; an accessor
+// reading another key of the table would read the baseline. Either way the
+// row fails. Rows are read in turn after earlier reads, so a cached value
+// that outlives its write fails too.
+TEST_F(PreferencesTest, EveryAccessorReadsItsOwnKeyOfTheTable) {
+  const std::vector<AccessorRow> rows = everyAccessor();
+  writeBaseline(store);
+  std::set<std::string> covered;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AccessorRow& row = rows[i];
+    const int n = static_cast<int>(i % 100) + 1;
+    SCOPED_TRACE(row.key);
+    ASSERT_NE(TOLMPreferenceDefaultForKey(row.key), nullptr) << "not a key of the table";
+    for (const AccessorRow& other : rows) other.read(prefs);  // fill whatever is cached
+    row.write(store, n);
+    EXPECT_EQ(row.read(prefs), row.expected(n));
+    writeBaseline(store);
+    EXPECT_NE(row.read(prefs), row.expected(n));
+    covered.insert(row.key);
+  }
+  // And every key of the table has its accessor, but the two version marks.
+  for (const TOLMPreferenceDefault& entry : TOLMPreferenceDefaults()) {
+    const std::string key = entry.key;
+    if (key == "written_to" || key == "preference_version") continue;
+    EXPECT_TRUE(covered.count(key)) << key << " has no accessor row";
+  }
+}
+
+TEST_F(PreferencesTest, DecodedValuesAreKeptUntilTheirKeyOrTheWholeStoreChanges) {
+  launch();
+  // Kept: the same image data comes back, not a new decoding.
+  const QImage first = prefs.dockImageDisplayedBehindTime(true);
+  EXPECT_EQ(prefs.dockImageDisplayedBehindTime(true).cacheKey(), first.cacheKey());
+  const QColor today = prefs.todayColor(true);
+
+  // Another key leaves them alone; their own key or their opacity does not.
+  store.setFloat("borderOpacity", 0.1);
+  EXPECT_EQ(prefs.dockImageDisplayedBehindTime(true).cacheKey(), first.cacheKey());
+  store.setFloat("dockImageOpacity", 1.0);
+  EXPECT_EQ(qAlpha(prefs.dockImageDisplayedBehindTime(true).pixel(64, 40)), 255);
+  store.setFloat("todayOpacity", 0.2);
+  EXPECT_NEAR(prefs.todayColor(true).alphaF(), 0.2, 1e-3);
+  EXPECT_EQ(prefs.todayColor(false), QColor::fromRgbF(0, 0, 1, 1));
+  store.setData("todayColor", archivedColor(Qt::red));
+  EXPECT_EQ(prefs.todayColor(true).rgb(), QColor(Qt::red).rgb());
+
+  // A reload replaces every value: what the file holds now is read.
+  ASSERT_TRUE(store.synchronize());
+  store.setData("todayColor", archivedColor(Qt::green));
+  EXPECT_EQ(prefs.todayColor(false).rgb(), QColor(Qt::green).rgb());
+  ASSERT_TRUE(store.load());
+  EXPECT_EQ(prefs.todayColor(false).rgb(), QColor(Qt::red).rgb());
+  EXPECT_NE(today, prefs.todayColor(true));
+
+  // A reset to the factory values too.
+  prefs.resetDefaults();
+  EXPECT_EQ(prefs.todayColor(false), QColor::fromRgbF(0, 0, 1, 1));
+  EXPECT_NEAR(prefs.todayColor(true).alphaF(), 0.6, 1e-3);
+  EXPECT_NEAR(qAlpha(prefs.dockImageDisplayedBehindTime(true).pixel(64, 40)), 128, 2);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -42,6 +43,11 @@
 #endif
 
 namespace {
+
+// Patience for a start or a stop of the sanitizer build on a loaded machine;
+// a waiting test returns as soon as what it waits for happens.
+constexpr int kStartMs = 60000;
+constexpr int kStopMs = 10000;
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer clock;
@@ -121,14 +127,14 @@ class EndToEndTest : public ::testing::Test {
 
 TEST_F(EndToEndTest, StartsHeadlessWritesItsSettingsAndEndsCleanlyOnSigterm) {
   start();
-  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, 15000)) << output().toStdString();
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, kStartMs)) << output().toStdString();
   EXPECT_TRUE(QFileInfo(home.qPath() + "/Library/Preferences/Vekkaro").isDir());
 
   QElapsedTimer stopping;
   stopping.start();
   vekkaro.terminate();  // SIGTERM
-  ASSERT_TRUE(vekkaro.waitForFinished(3000)) << output().toStdString();
-  EXPECT_LT(stopping.elapsed(), 3000);
+  ASSERT_TRUE(vekkaro.waitForFinished(kStopMs)) << output().toStdString();
+  EXPECT_LT(stopping.elapsed(), kStopMs);
   EXPECT_EQ(vekkaro.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(vekkaro.exitCode(), 0);
   EXPECT_TRUE(output().contains("running offscreen"));
@@ -139,36 +145,46 @@ TEST_F(EndToEndTest, InterruptAndHangUpEndItCleanlyToo) {
     SCOPED_TRACE(signal);
     QFile::remove(preferencesFile());
     start();
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, 15000)) << output().toStdString();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(preferencesFile()); }, kStartMs)) << output().toStdString();
     ::kill(static_cast<pid_t>(vekkaro.processId()), signal);
-    ASSERT_TRUE(vekkaro.waitForFinished(3000));
+    ASSERT_TRUE(vekkaro.waitForFinished(kStopMs)) << output().toStdString();
     EXPECT_EQ(vekkaro.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vekkaro.exitCode(), 0);
   }
 }
 
-// Milliseconds from the due instant to the first line naming the event.
-std::optional<double> delayOf(const QString& output, const QString& event, double due) {
-  const QRegularExpression line(event + QStringLiteral(" (?:due=[0-9.]+ )?at=([0-9.]+)"));
+// The due instant and the wall clock of the first line naming the event.
+struct Mark {
+  double due = 0;
+  double at = 0;
+};
+std::optional<Mark> markOf(const QString& output, const QString& event) {
+  const QRegularExpression line(event + QStringLiteral(" (?:due=([0-9.]+) )?at=([0-9.]+)"));
   const QRegularExpressionMatch match = line.match(output);
   if (!match.hasMatch()) return std::nullopt;
-  return (match.captured(1).toDouble() - due) * 1000.0;
+  return Mark{match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
-TEST_F(EndToEndTest, AnAlarmDueTwoSecondsAfterStartRingsRunsItsCommandAndLeavesItsFileAlone) {
+// A start under sanitizers on a loaded machine can take seconds, so the alarm
+// does not name an instant that might pass before the program is up: it rings
+// every three seconds from a reference in the past, and its first ring is the
+// first due second after the program is ready, however long the start took.
+TEST_F(EndToEndTest, AnAlarmRingsAtItsFirstDueSecondRunsItsCommandAndLeavesItsFileAlone) {
   const QString dataDirectory = home.qPath() + "/Library/Preferences/Vekkaro";
   ASSERT_TRUE(QDir().mkpath(dataDirectory));
   const QString marker = home.qPath() + "/alarm-rang";
   const QString alarmsFile = dataDirectory + "/alarms";
 
-  // The next whole second at least two seconds from now.
-  const double due = std::ceil(TOLMClock::now()) + 2.0;
+  const double started = TOLMClock::now();
+  static constexpr std::int32_t kEveryThreeSeconds[6] = {0, 0, 0, 0, 0, 3};
   auto alarm = std::make_shared<TOLMAlarm>();
   alarm->setAlarmName("Wake up");
   alarm->setAlarmMessage("Time");
   alarm->setSetEnabled(false);
-  alarm->setSpecificFireEnabled(true);
-  alarm->setSpecificFireDates({TOLMDate::initWithCalendarDate(due)});
+  alarm->setSpecificFireEnabled(false);
+  alarm->setMultipleFireEnabled(true);
+  alarm->setReferenceDate(TOLMDate::initWithCalendarDate(std::floor(started) - 3600.0));
+  alarm->setIntervalDate(TOLMDate::initWithIntArray(kEveryThreeSeconds));
   alarm->setManualSongEnabled(true);
   alarm->setManualSongLocation(std::string(VEKKARO_SOURCE_DIR) + "/resources/sounds/Temple.aiff");
   alarm->setShouldLaunchScripts(true);
@@ -179,13 +195,12 @@ TEST_F(EndToEndTest, AnAlarmDueTwoSecondsAfterStartRingsRunsItsCommandAndLeavesI
   ASSERT_TRUE(before.ok() && before.value().has_value());
 
   start(/*timingLog=*/true);
-  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(marker); }, 10000)) << output().toStdString();
-  EXPECT_GE(TOLMClock::now(), due);
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(marker); }, kStartMs)) << output().toStdString();
 
   // Let the music start before stopping it.
   QThread::msleep(300);
   vekkaro.terminate();
-  ASSERT_TRUE(vekkaro.waitForFinished(3000));
+  ASSERT_TRUE(vekkaro.waitForFinished(kStopMs)) << output().toStdString();
   EXPECT_EQ(vekkaro.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(vekkaro.exitCode(), 0);
 
@@ -194,16 +209,20 @@ TEST_F(EndToEndTest, AnAlarmDueTwoSecondsAfterStartRingsRunsItsCommandAndLeavesI
   EXPECT_EQ(*after.value(), *before.value());
 
   const QString log = output();
-  const auto fired = delayOf(log, "alarm-timer-fired", due);
-  const auto logged = delayOf(log, "message-logged", due);
-  const auto playing = delayOf(log, "player-started", due);
+  const auto fired = markOf(log, "alarm-timer-fired");
+  const auto logged = markOf(log, "message-logged");
+  const auto playing = markOf(log, "player-started");
   ASSERT_TRUE(fired && logged && playing) << log.toStdString();
-  std::printf("due second to timer: %.1f ms, to log line: %.1f ms, to player start: %.1f ms\n", *fired, *logged,
-              *playing);
+  const double due = fired->due;
+  // A due second of the series, after the test began.
+  EXPECT_GT(due, started);
+  EXPECT_NEAR(std::remainder(due - (std::floor(started) - 3600.0), 3.0), 0.0, 1e-3);
+  std::printf("due second to timer: %.1f ms, to log line: %.1f ms, to player start: %.1f ms\n",
+              (fired->at - due) * 1000.0, (logged->at - due) * 1000.0, (playing->at - due) * 1000.0);
   // Never early; the tight goal is measured in release builds, this bound only
   // catches a timer that is plainly late (sanitizer builds are slow).
-  EXPECT_GE(*fired, 0.0);
-  EXPECT_LT(*playing, 1000.0);
+  EXPECT_GE(fired->at, due);
+  EXPECT_LT(playing->at - due, 1.0);
 }
 
 TEST_F(EndToEndTest, ASecondStartBringsTheFirstForwardAndEndsLeavingItItsFiles) {

@@ -4,17 +4,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextBrowser>
 #include <QXmlStreamReader>
 
+#include "archive/TOLMArchiveObject.h"
+#include "archive/TOLMArchiver.h"
+#include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
+#include "firing/TOLMMessageWindow.h"
 #include "firing/TOLMFiringStandIns.h"
 #include "platform/TOLMApplicationImage.h"
 #include "platform/TOLMDefaultsStore.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMVirtualRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
+#include "preferences/TOLMPreferenceSetUp.h"
 #include "shell/TOLMCompositionRoot.h"
 #include "shell/TOLMController.h"
 #include "shell/TOLMMainMenu.h"
@@ -142,6 +151,33 @@ TEST_F(LaunchTest, HelpDocumentIsLoaded) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// The preferences panel reaches every component by the set-up names alone.
+TEST_F(LaunchTest, TheSetUpNamesOfThePanelReachTheirComponents) {
+  TOLMCompositionRoot root(loop, center, home.path());
+  root.launch();
+  root.queue().showNotice("A line");
+  TOLMDefaultsStore& store = root.prefs().store();
+  store.setData("messageColor", TOLMArchiver::archivedDataWithRootObject(TOLMArchiveObject::color({1, 0, 0, 1})));
+  store.setFloat("musicVolume", 0.29);
+  root.alarmsWindow()->hide();
+
+  for (const char* name : {"setUpController", "setUpClock", "setUpCalendar", "setUpMatrix", "applyPrefChanges",
+                           "setUpMessages", "setUpKitchen", "setUpStopWatch"}) {
+    SCOPED_TRACE(name);
+    const TOLMPreferenceSetUp::Step step = TOLMPreferenceSetUp::stepNamed(name);
+    ASSERT_NE(step, nullptr);
+    root.setUps().perform(step);
+  }
+  EXPECT_EQ(TOLMPreferenceSetUp::stepNamed("setUpNothing"), nullptr);
+  root.setUps().perform(nullptr);
+
+  QTextCursor cursor(root.queue().messageWindow().alarmMessages()->document());
+  cursor.setPosition(1);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(root.queue().messageWindow().volPercent()->text(), "29");
+  EXPECT_FALSE(root.alarmsWindow()->isVisible());  // only the first launch opens it
 }
 
 TEST_F(LaunchTest, TerminationPostsWillTerminateOnceAndSavesSettings) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "dates/TOLMLocalTime.h"
@@ -14,13 +13,13 @@
 // (two changes close together) go to TOLMLocalTime on every call.
 class TOLMLocalTimeCache {
  public:
-  // This thread's cache, emptied first when the zone has changed since its
-  // last use: TZ set to another value, /etc/localtime replaced (looked at once
-  // a second at most, and the present offset checked on every use) or
-  // zoneDidChange called.
+  // This thread's cache, emptied first when zoneDidChange was called since its
+  // last use.
   static TOLMLocalTimeCache& current();
-  // For whoever learns of a new zone (the platform's clock-change report):
-  // every cache reads the zone again on its next use.
+  // For whoever changes the zone or learns of a new one (the platform's run
+  // loop, after tzset; tests that set TZ): every cache reads the zone again on
+  // its next use. The cache itself never looks at the environment or the
+  // zone file.
   static void zoneDidChange();
 
   // As TOLMLocalTime::resolve.
@@ -38,14 +37,7 @@ class TOLMLocalTimeCache {
     Shape shape;
   };
 
-  struct FileStamp {
-    bool exists = false;
-    std::int64_t values[7] = {};
-    bool operator==(const FileStamp&) const = default;
-  };
-
   TOLMLocalTimeCache();
-  static FileStamp stampOf(const char* path);
   const Day& day(std::int64_t number);
   static Day describe(std::int64_t number);
   void checkZone();
@@ -53,10 +45,5 @@ class TOLMLocalTimeCache {
 
   std::vector<Day> days_;
   std::int64_t lastOffset_ = 0;
-  bool tzSet_ = false;
-  std::string tz_;
-  FileStamp fileStamp_;
-  bool zoneFileSeen_ = false;
-  double fileCheckedAt_ = 0.0;  // steady-clock seconds
   std::uint64_t generation_ = 0;
 };

@@ -1,17 +1,11 @@
-#include "alarms/TOLMLocalTimeCache.h"
-
-#include <sys/stat.h>
+#include "dates/TOLMLocalTimeCache.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 
 #include "dates/TOLMCivilCalendar.h"
-#include "dates/TOLMClock.h"
 
 namespace {
 
@@ -25,22 +19,7 @@ bool usableDay(std::int64_t number) { return number > -kMaxDayNumber && number <
 
 std::atomic<std::uint64_t> zoneGeneration{1};
 
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
-
-// What the C library looks at to decide whether to read the default zone file again.
-TOLMLocalTimeCache::FileStamp TOLMLocalTimeCache::stampOf(const char* path) {
-  struct stat st {};
-  if (stat(path, &st) != 0) return FileStamp{};
-  return FileStamp{true,
-                   {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-                    static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                    static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),
-                    static_cast<std::int64_t>(st.st_ctim.tv_nsec)}};
-}
 
 TOLMLocalTimeCache::TOLMLocalTimeCache() : days_(kSlots, Day{kNoDay, 0, 0, 0, Shape::Unknown}) {}
 
@@ -59,39 +38,9 @@ void TOLMLocalTimeCache::zoneDidChange() { zoneGeneration.fetch_add(1); }
 
 void TOLMLocalTimeCache::checkZone() {
   const std::uint64_t generation = zoneGeneration.load();
-  const bool told = generation != generation_;
+  if (generation == generation_) return;
   generation_ = generation;
-  if (told) clear();
-  const char* tz = std::getenv("TZ");
-  const bool same = tz == nullptr ? !tzSet_ : (tzSet_ && tz_ == tz);
-  if (!same) {
-    tzSet_ = tz != nullptr;
-    tz_ = tz != nullptr ? tz : "";
-    clear();
-  }
-  // A stat costs more than the searches it guards, so once a second at most.
-  const double now = steadySeconds();
-  if (tz == nullptr && (told || !zoneFileSeen_ || now - fileCheckedAt_ >= 1.0 || now < fileCheckedAt_)) {
-    fileCheckedAt_ = now;
-    // The C library reads the default zone file again only when it changed;
-    // have it do so now, so the days cached from here on follow the new file.
-    const FileStamp stamp = stampOf("/etc/localtime");
-    if (!(stamp == fileStamp_) || !zoneFileSeen_) {
-      fileStamp_ = stamp;
-      zoneFileSeen_ = true;
-      tzset();
-      clear();
-    }
-  }
-  if (tz == nullptr) {
-    // Between looks at the file a new zone shows at once in the offset of the
-    // present moment (whoever saw the file change has had the C library read it).
-    const double clock = TOLMClock::now();
-    if (clock > -1e15 && clock < 1e15) {
-      const auto probe = static_cast<std::int64_t>(std::floor(clock));
-      if (localSecondsForInstant(probe) - probe != TOLMLocalTime::offsetAt(probe)) clear();
-    }
-  }
+  clear();
 }
 
 const TOLMLocalTimeCache::Day& TOLMLocalTimeCache::day(std::int64_t number) {

@@ -1,4 +1,4 @@
-#include "alarms/TOLMLocalTimeCache.h"
+#include "dates/TOLMLocalTimeCache.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "alarms/TOLMRulesTestSupport.h"
 #include "dates/TOLMLocalTime.h"
+#include "dates/TOLMUtcInstant.h"
 #include "dates/TOLMZoneScope.h"
-
-using namespace rules_test;
 
 namespace {
 
@@ -45,8 +43,8 @@ TEST(TOLMLocalTimeCache, GivesTheSameAnswersAsTheCLibraryInEveryKindOfZone) {
   for (const char* name : zones) {
     TOLMZoneScope zone(name);
     TOLMLocalTimeCache& cache = TOLMLocalTimeCache::current();
-    const auto from = static_cast<std::int64_t>(utc(2010, 1, 1));
-    const auto to = static_cast<std::int64_t>(utc(2016, 1, 1));
+    const auto from = static_cast<std::int64_t>(TOLMUtcInstant(2010, 1, 1));
+    const auto to = static_cast<std::int64_t>(TOLMUtcInstant(2016, 1, 1));
     // A step of one second over a whole minute meets every second of the minute.
     expectSameResolution(from, to, 1801, cache, name);
     expectSameLocal(from, to, 1801, cache, name);
@@ -62,8 +60,9 @@ TEST(TOLMLocalTimeCache, GivesTheSameAnswersAsTheCLibraryInEveryKindOfZone) {
   }
 }
 
-TEST(TOLMLocalTimeCache, FollowsAChangeOfZone) {
-  const auto instant = static_cast<std::int64_t>(utc(2026, 7, 1, 12));
+// Whoever changes the zone tells the cache (TOLMZoneScope does).
+TEST(TOLMLocalTimeCache, FollowsAChangeOfZoneItIsToldOf) {
+  const auto instant = static_cast<std::int64_t>(TOLMUtcInstant(2026, 7, 1, 12));
   {
     TOLMZoneScope zone("America/New_York");
     EXPECT_EQ(TOLMLocalTimeCache::current().localSecondsForInstant(instant), instant - 4 * 3600);
@@ -74,6 +73,7 @@ TEST(TOLMLocalTimeCache, FollowsAChangeOfZone) {
     // Back to the machine's own zone file, whatever it holds.
     ::unsetenv("TZ");
     ::tzset();
+    TOLMLocalTimeCache::zoneDidChange();
     for (std::int64_t t = instant; t < instant + 400 * 86400; t += 86400 / 3) {
       EXPECT_EQ(TOLMLocalTimeCache::current().localSecondsForInstant(t), TOLMLocalTime::localSecondsForInstant(t));
     }

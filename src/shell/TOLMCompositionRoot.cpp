@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "alarms/TOLMAlarmsController.h"
+#include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
@@ -48,6 +49,8 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
       [this](const std::string& line) { queue_->showNotice(line); });
   simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
   alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
+  advancedAlarmCreator_ = std::make_unique<TOLMAdvancedAlarmCreator>(alarms_->alarmsWindow());
+  alarms_->setAdvancedAlarmControl(advancedAlarmCreator_.get());
 
   // Outlets.
   controller_->setAlarmsWindow(alarms_->alarmsWindow());

@@ -6,6 +6,7 @@
 
 class QMainWindow;
 class TOLMAlarmFiringQueue;
+class TOLMAdvancedAlarmCreator;
 class TOLMAlarmsController;
 class TOLMSimpleAlarmCreator;
 struct TOLMFiringServices;
@@ -58,5 +59,6 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmFiringQueue> queue_;
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
+  std::unique_ptr<TOLMAdvancedAlarmCreator> advancedAlarmCreator_;
   std::function<void()> quit_;
 };

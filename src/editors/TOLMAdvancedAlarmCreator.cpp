@@ -42,6 +42,8 @@ TOLMAdvancedAlarmCreator::TOLMAdvancedAlarmCreator(QWidget* window)
   setUpAlarmEditor();
   TOLMAdvancedAlarmSheet* sheet = sheet_;
   builder_ = std::make_unique<TOLMCustomScriptBuilder>(sheet, scriptDataSource_, sheet->scripts);
+  // Adding a command is asking for it to run: a command left unlaunched was saved silent.
+  builder_->setCommandAdded([sheet] { sheet->launchScripts->setChecked(true); });
 
   const auto on = [sheet](QPushButton* button, auto action) {
     QObject::connect(button, &QPushButton::clicked, sheet, action);
@@ -362,6 +364,9 @@ void TOLMAdvancedAlarmCreator::cancelCustomScript(QObject* sender) { builder_->c
 
 void TOLMAdvancedAlarmCreator::chooseAScript(QObject* sender) { builder_->chooseAScript(sender); }
 
-void TOLMAdvancedAlarmCreator::addCommand(QObject*) { scriptDataSource_.addRow(sheet_->scripts); }
+void TOLMAdvancedAlarmCreator::addCommand(QObject*) {
+  scriptDataSource_.addRow(sheet_->scripts);
+  sheet_->launchScripts->setChecked(true);
+}
 
 void TOLMAdvancedAlarmCreator::removeScript(QObject*) { scriptDataSource_.removeRow(sheet_->scripts); }

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QList>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -100,8 +102,8 @@ TOLMAdvancedAlarmSheet::TOLMAdvancedAlarmSheet(QWidget* window) : QDialog(window
       new TOLMTableDataSourceModel({QStringLiteral("0")}, {tr("Date and time")}, this);
   specificFireDates = makeListTable(datesPage, specificFireDatesModel, QStringLiteral("specificFireDates"));
   datesLayout->addWidget(specificFireDates);
-  addSpecificDateButton = new QPushButton(tr("Add"), datesPage);
-  removeSpecificDateButton = new QPushButton(tr("Remove"), datesPage);
+  addSpecificDateButton = new QPushButton(tr("&Add"), datesPage);
+  removeSpecificDateButton = new QPushButton(tr("&Remove"), datesPage);
   datesLayout->addLayout(buttonRow({addSpecificDateButton, removeSpecificDateButton}));
   tabs->addTab(datesPage, tr("Dates"));
 
@@ -135,8 +137,8 @@ TOLMAdvancedAlarmSheet::TOLMAdvancedAlarmSheet(QWidget* window) : QDialog(window
   setTimesModel = new TOLMTableDataSourceModel({QStringLiteral("0")}, {tr("Time of day")}, this);
   setTimes = makeListTable(timesBox, setTimesModel, QStringLiteral("setTimes"));
   timesLayout->addWidget(setTimes);
-  addSetTimeButton = new QPushButton(tr("Add"), timesBox);
-  removeSetTimeButton = new QPushButton(tr("Remove"), timesBox);
+  addSetTimeButton = new QPushButton(tr("&Add"), timesBox);
+  removeSetTimeButton = new QPushButton(tr("&Remove"), timesBox);
   timesLayout->addLayout(buttonRow({addSetTimeButton, removeSetTimeButton}));
   weeklyRow->addWidget(monthsBox);
   weeklyRow->addWidget(daysBox);
@@ -221,10 +223,11 @@ TOLMAdvancedAlarmSheet::TOLMAdvancedAlarmSheet(QWidget* window) : QDialog(window
   scriptsModel = new TOLMTableDataSourceModel({QStringLiteral("0")}, {tr("Command")}, this);
   scripts = makeListTable(commandsPage, scriptsModel, QStringLiteral("scripts"));
   commandsLayout->addWidget(scripts);
-  addCommandButton = new QPushButton(tr("Add"), commandsPage);
-  removeScriptButton = new QPushButton(tr("Remove"), commandsPage);
-  customScriptButton = new QPushButton(tr("Ready-Made…"), commandsPage);
-  chooseAScriptButton = new QPushButton(tr("Script File…"), commandsPage);
+  // Each page's buttons have letters of their own; a hidden page's letters do nothing.
+  addCommandButton = new QPushButton(tr("&Add"), commandsPage);
+  removeScriptButton = new QPushButton(tr("&Remove"), commandsPage);
+  customScriptButton = new QPushButton(tr("R&eady-Made…"), commandsPage);
+  chooseAScriptButton = new QPushButton(tr("&Script File…"), commandsPage);
   commandsLayout->addLayout(buttonRow({addCommandButton, removeScriptButton, customScriptButton, chooseAScriptButton}));
   tabs->addTab(commandsPage, tr("Commands"));
 
@@ -244,6 +247,15 @@ TOLMAdvancedAlarmSheet::TOLMAdvancedAlarmSheet(QWidget* window) : QDialog(window
   buttons->addWidget(cancelButton);
   buttons->addWidget(saveButton);
   layout->addLayout(buttons);
+
+  // On the music page Tab goes along each source's row: its switch, its location, its Choose button.
+  QList<QWidget*> musicOrder;
+  for (int i = 0; i < 4; ++i) {
+    musicOrder << songEnabler->cellAtRow_column(i, 0) << songLocation[i];
+    if (chooseButtons[i]) musicOrder << chooseButtons[i];
+  }
+  musicOrder << musicExpiresAfterXMinutes << secondsBetweenSongs;
+  for (qsizetype i = 1; i < musicOrder.size(); ++i) setTabOrder(musicOrder[i - 1], musicOrder[i]);
 
   resize(680, 480);
 }

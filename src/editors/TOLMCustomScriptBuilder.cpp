@@ -143,4 +143,5 @@ std::optional<QString> TOLMCustomScriptBuilder::chooseFileOrFolder(const QString
 void TOLMCustomScriptBuilder::append(const QString& line) {
   scripts_.scriptsArray().push_back(line.toStdString());
   TOLMEditorTable::reloadData(scriptsTable_);
+  if (commandAdded_) commandAdded_();
 }

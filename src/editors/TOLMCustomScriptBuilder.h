@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "editors/TOLMCommandLines.h"
 #include "editors/TOLMCustomScriptWindow.h"
@@ -41,6 +42,8 @@ class TOLMCustomScriptBuilder {
   TOLMCustomScriptWindow& customScripts() const { return *customScripts_; }
   void setOpenPanel(TOLMOpenPanel::Runner runner) { openPanel_ = std::move(runner); }
   void setInterpreters(TOLMCommandLines::Interpreters interpreters) { interpreters_ = std::move(interpreters); }
+  // Told after every command the builder appends.
+  void setCommandAdded(std::function<void()> commandAdded) { commandAdded_ = std::move(commandAdded); }
 
  private:
   std::optional<QString> choose(QWidget* parent, const TOLMOpenPanel::Request& request) const;
@@ -55,4 +58,5 @@ class TOLMCustomScriptBuilder {
   QPointer<TOLMCustomScriptWindow> customScripts_;  // a child of parent_
   TOLMOpenPanel::Runner openPanel_ = &TOLMOpenPanel::runModalForTypes;
   TOLMCommandLines::Interpreters interpreters_;
+  std::function<void()> commandAdded_;
 };

@@ -355,6 +355,20 @@ TEST_F(AdvancedEditorTest, TheSheetsButtonsEditItsTables) {
   EXPECT_TRUE(alarm->specificFireDates().empty());
   EXPECT_EQ(alarm->scriptsArray(), (std::vector<std::string>{"Enter Thy Command Here!"}));
 
+  // Adding a command, typed or ready-made, switches launching on: it is what the user asked for.
+  for (const auto& add : std::vector<std::function<void()>>{
+           [this] { creator.addCommand(); },
+           [this] {
+             panel.answer(QString("/home/me/wake.sh"));
+             creator.chooseAScript();
+           }}) {
+    creator.makeNewAlarmForRequestor(&requestor);
+    EXPECT_FALSE(sheet.launchScripts->isChecked());
+    add();
+    EXPECT_TRUE(sheet.launchScripts->isChecked());
+    creator.cancelAlarm();
+  }
+
   // A refused cell edit beeps through the editor's beep.
   creator.makeNewAlarmForRequestor(&requestor);
   creator.addSetTime();

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "alarms/TOLMAlarmsController.h"
+#include "calendar/TOLMBorderlessWindow.h"
+#include "clock/TOLMClockView.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
@@ -19,6 +21,10 @@
 #include "shell/TOLMHelpWindow.h"
 #include "shell/TOLMMainMenu.h"
 #include "shell/TOLMTrayIcon.h"
+#include "timers/TOLMCountdownTimerView.h"
+#include "timers/TOLMCountdownTimerWindow.h"
+#include "timers/TOLMKitchenTimerView.h"
+#include "timers/TOLMKitchenTimerWindow.h"
 
 TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCenter& center, std::string homeDirectory)
     : TOLMCompositionRoot(loop, center, std::move(homeDirectory), TOLMFiringServices::systemServices()) {}
@@ -48,6 +54,11 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
       [this](const std::string& line) { queue_->showNotice(line); });
   simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
   alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
+  clockWindow_ = std::make_unique<TOLMBorderlessWindow>(*prefs_, TOLMBorderlessWindow::Rules::Clock);
+  clockView_ = std::make_unique<TOLMClockView>(*prefs_, loop_, center_);
+  clockView_->setWindow(clockWindow_.get());
+  kitchenWindow_ = std::make_unique<TOLMKitchenTimerWindow>(new TOLMKitchenTimerView(*prefs_, loop_, center_));
+  stopWatchWindow_ = std::make_unique<TOLMCountdownTimerWindow>(new TOLMCountdownTimerView(*prefs_, loop_, center_));
 
   // Outlets.
   controller_->setAlarmsWindow(alarms_->alarmsWindow());
@@ -57,6 +68,10 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   mainMenu_->installIn(alarms_->alarmsWindow()->menuBar());
   mainMenu_->addWindow(QStringLiteral("Alarms"), alarms_->alarmsWindow());
   mainMenu_->addWindow(QStringLiteral("Messages"), &queue_->messageWindow());
+  mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
+  mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
+  mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
+  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();
     helpWindow_->raise();

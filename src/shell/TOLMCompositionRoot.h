@@ -17,6 +17,10 @@ class TOLMNotificationCenter;
 class TOLMPreferenceController;
 class TOLMRunLoop;
 class TOLMTrayIcon;
+class TOLMBorderlessWindow;
+class TOLMClockView;
+class TOLMCountdownTimerWindow;
+class TOLMKitchenTimerWindow;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
@@ -43,6 +47,10 @@ class TOLMCompositionRoot {
   QMainWindow* alarmsWindow() const;
   TOLMAlarmsController& alarms() const { return *alarms_; }
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
+  TOLMClockView& clock() const { return *clockView_; }
+  TOLMBorderlessWindow& clockWindow() const { return *clockWindow_; }
+  TOLMKitchenTimerWindow& kitchenWindow() const { return *kitchenWindow_; }
+  TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
 
  private:
   TOLMRunLoop& loop_;
@@ -58,5 +66,10 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmFiringQueue> queue_;
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
+  // The view goes before its window (it becomes the window's child at set-up).
+  std::unique_ptr<TOLMBorderlessWindow> clockWindow_;
+  std::unique_ptr<TOLMClockView> clockView_;
+  std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
+  std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
   std::function<void()> quit_;
 };

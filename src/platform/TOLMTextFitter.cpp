@@ -1,6 +1,7 @@
 #include "platform/TOLMTextFitter.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -34,15 +35,28 @@ Fit measure(const QString& text, QSizeF size, const QString& fontName) {
   // Resolved once; only the size changes below.
   QFont font = TOLMFontNames::fontWithName(fontName, 0);
   const QFont defaultSized = font;
-  int n = 1;
-  for (;;) {
+  const auto fits = [&](int n) {
     font.setPixelSize(n);
     const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text) > size.width() || metrics.height() > size.height() || n > kLargestSize) {
-      --n;
-      break;
+    return metrics.horizontalAdvance(text) <= size.width() && metrics.height() <= size.height();
+  };
+  // A text's extent grows with its size, so the largest size that fits is
+  // found by doubling past it and halving back: a dozen or so sizes measured
+  // (each a font engine to load) instead of every size up to a large clock's.
+  int n = 0;
+  if (fits(1)) {
+    int fitting = 1;
+    int tooLarge = 2;
+    while (tooLarge <= kLargestSize && fits(tooLarge)) {
+      fitting = tooLarge;
+      tooLarge *= 2;
     }
-    ++n;
+    tooLarge = std::min(tooLarge, kLargestSize + 1);
+    while (tooLarge - fitting > 1) {
+      const int middle = fitting + (tooLarge - fitting) / 2;
+      (fits(middle) ? fitting : tooLarge) = middle;
+    }
+    n = fitting;
   }
   if (n > 0) {
     font.setPixelSize(n);

@@ -6,9 +6,9 @@
 
 #include "platform/TOLMTextAttributes.h"
 
-// Chooses the largest whole font size (in pixels) at which a text fits a box,
-// growing one size at a time from 1; when even size 1 does not fit, the font
-// keeps its default size. Results are remembered per text, box and font name,
+// Chooses the largest whole font size (in pixels) at which a text fits a box
+// (its advance within the width, its line height within the height); when
+// even size 1 does not fit, the font keeps its default size. Results are remembered per text, box and font name,
 // so a display that redraws every second never measures again; only a new
 // box (a resize) or a new font name does.
 class TOLMTextFitter {

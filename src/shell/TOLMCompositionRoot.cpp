@@ -55,6 +55,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
   alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
   clockWindow_ = std::make_unique<TOLMBorderlessWindow>(*prefs_, TOLMBorderlessWindow::Rules::Clock);
+  clockWindow_->setWindowTitle(QStringLiteral("Clock"));
   clockView_ = std::make_unique<TOLMClockView>(*prefs_, loop_, center_);
   clockView_->setWindow(clockWindow_.get());
   kitchenWindow_ = std::make_unique<TOLMKitchenTimerWindow>(new TOLMKitchenTimerView(*prefs_, loop_, center_));

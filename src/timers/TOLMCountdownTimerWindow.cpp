@@ -24,6 +24,10 @@ TOLMCountdownTimerWindow::TOLMCountdownTimerWindow(TOLMCountdownTimerView* view,
   layout->addWidget(view_, 1);
   layout->addLayout(buttons);
   resize(420, 160);
+  // The view has its real size before the first set-up fits the digits to it.
+  layout->activate();
+
+  setTabOrder(startStop_, reset_);
 
   view_->setStartStop(startStop_);
   view_->setReset(reset_);

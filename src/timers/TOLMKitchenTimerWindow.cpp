@@ -46,6 +46,14 @@ TOLMKitchenTimerWindow::TOLMKitchenTimerWindow(TOLMKitchenTimerView* view, QWidg
   layout->addWidget(view_, 1);
   layout->addLayout(controls);
   resize(420, 170);
+  // The view has its real size before the first set-up fits the digits to it.
+  layout->activate();
+
+  // Keyboard order: the three fields, then Start, then Reset.
+  setTabOrder(hourInc_, minInc_);
+  setTabOrder(minInc_, secInc_);
+  setTabOrder(secInc_, startStop_);
+  setTabOrder(startStop_, reset_);
 
   view_->setHourInc(hourInc_);
   view_->setMinInc(minInc_);

@@ -22,8 +22,7 @@ Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS+=($!)
 sleep 1
 if command -v dbus-launch >/dev/null; then eval "$(dbus-launch --sh-syntax)"; fi
-# A patterned background, so what the clock leaves clear shows.
-xsetroot -mod 6 6 -fg "#55779a" -bg "#6a8db1"
+# The compositor shows what the clock leaves clear over its grey desktop.
 xcompmgr >/dev/null 2>&1 &
 PIDS+=($!)
 openbox >/dev/null 2>&1 &
@@ -174,7 +173,9 @@ stop
 start stopwatch stopWatchWindowOpen=true clockWindowIsOpen=false
 wait_for_window Stopwatch && sleep 2
 id=$(window_id Stopwatch)
-xdotool windowactivate --sync "$id" key space
+# Start: the right-hand button under the digits.
+eval "$(xwininfo -id "$id" | awk '/Width/ {print "w=" $2} /Height/ {print "h=" $2}')"
+xdotool mousemove --window "$id" $((w - 52)) $((h - 24)) click 1
 sleep 3.3
 import -frame -window "$id" "$OUT/stopwatch.png"
 stop

@@ -62,11 +62,11 @@ prepare_home() {  # home seconds flash
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
   python3 - "$home/Library/Preferences/Vekkaro.plist" "$2" "$3" <<'PY'
-import plistlib, sys
+import os, plistlib, sys
 path, seconds, flash = sys.argv[1], sys.argv[2] == "1", sys.argv[3] == "1"
 with open(path, "rb") as f:
     prefs = plistlib.load(f)
-prefs.update({"clockWindowIsOpen": True, "shouldDisplaySeconds": seconds, "shouldFlashSeparator": flash,
+prefs.update({"alarmsWindowIsOpen": os.environ.get("ALARMS_WINDOW", "1") == "1", "clockWindowIsOpen": True, "shouldDisplaySeconds": seconds, "shouldFlashSeparator": flash,
               "shouldDisplayDockedTime": True, "shouldRemoveAppIconFromDock": False})
 with open(path, "wb") as f:
     plistlib.dump(prefs, f, sort_keys=False)

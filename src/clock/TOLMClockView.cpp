@@ -123,8 +123,20 @@ void TOLMClockView::layOut() {
       ringPath_ = toQt(ring);
     }
   }
-  interiorBrush_ = brushFor(look_.interiorColor, look_.interiorImage, look_.interiorImageScales);
-  borderBrush_ = brushFor(look_.borderColor, look_.borderImage, look_.borderImageScales);
+  const auto interiorBrush = brushFor(look_.interiorColor, look_.interiorImage, look_.interiorImageScales);
+  const auto borderBrush = brushFor(look_.borderColor, look_.borderImage, look_.borderImageScales);
+  // The shapes change only with the size and the settings: filled once here,
+  // since filling large antialiased paths is what a tick would cost most
+  // (Qt rasterizes them on its thread pool, waking several threads).
+  const qreal ratio = devicePixelRatioF();
+  shapes_ = QImage(QSize(qMax(1, qRound(width() * ratio)), qMax(1, qRound(height() * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+  shapes_.setDevicePixelRatio(ratio);
+  shapes_.fill(Qt::transparent);
+  QPainter painter(&shapes_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (interiorPath_ && interiorBrush) painter.fillPath(*interiorPath_, *interiorBrush);
+  if (ringPath_ && borderBrush) painter.fillPath(*ringPath_, *borderBrush);
 }
 
 std::optional<QBrush> TOLMClockView::brushFor(const std::optional<QColor>& color, const std::optional<QImage>& image,
@@ -192,8 +204,7 @@ void TOLMClockView::drawRect(QPainter& painter, const QRectF&) {
   if (!atr_) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  if (interiorPath_ && interiorBrush_) painter.fillPath(*interiorPath_, *interiorBrush_);
-  if (ringPath_ && borderBrush_) painter.fillPath(*ringPath_, *borderBrush_);
+  painter.drawImage(QPointF(0, 0), shapes_);
   painter.setFont(atr_->font);
   painter.setPen(atr_->foregroundColor);
   painter.drawText(textRect_, static_cast<int>(atr_->alignment | Qt::AlignTop), timeText());

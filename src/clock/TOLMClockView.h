@@ -115,6 +115,6 @@ class TOLMClockView : public QWidget {
   QRectF textRect_;
   std::optional<QPainterPath> interiorPath_;
   std::optional<QPainterPath> ringPath_;
-  std::optional<QBrush> interiorBrush_;
-  std::optional<QBrush> borderBrush_;
+  // The interior and the ring, filled.
+  QImage shapes_;
 };

@@ -40,7 +40,22 @@ TOLMGstSound::TOLMGstSound(QString path) : path_(std::move(path)) {}
 TOLMGstSound::~TOLMGstSound() { tearDown(); }
 
 void TOLMGstSound::play() {
-  if (pipeline_ || !gstreamerReady()) return;
+  if (pipeline_) {
+    // Still playing: left alone, unless it has not moved for a while (a sound
+    // server that stalls a stream would otherwise keep it "playing" for ever,
+    // and a ringing timer silent).
+    gint64 position = -1;
+    if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) position = -1;
+    if (position != lastPosition_) {
+      lastPosition_ = position;
+      sinceMoved_.restart();
+      return;
+    }
+    if (sinceMoved_.elapsed() < kStallMilliseconds) return;
+    qWarning("the sound %s stopped moving; it starts again", qPrintable(path_));
+    tearDown();
+  }
+  if (!gstreamerReady()) return;
   GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
   if (!pipeline) {
     qWarning("sounds cannot be played: GStreamer has no playbin");
@@ -63,6 +78,8 @@ void TOLMGstSound::play() {
       new BusTarget{this, ++generation_}, [](gpointer data) { delete static_cast<BusTarget*>(data); });
   gst_object_unref(bus);
   pipeline_ = pipeline;
+  lastPosition_ = -1;
+  sinceMoved_.start();
   if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     qWarning("the sound %s cannot be played", qPrintable(path_));
     tearDown();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -29,7 +30,12 @@ class TOLMGstSound : public QObject, public TOLMSound {
   void finished(std::uint64_t generation);
   void tearDown();
 
+  static constexpr qint64 kStallMilliseconds = 2000;
+
   QString path_;
   GstElement* pipeline_ = nullptr;
+  // Where the playing sound was when last asked, and since when.
+  qint64 lastPosition_ = -1;
+  QElapsedTimer sinceMoved_;
   std::uint64_t generation_ = 0;  // of the latest play
 };

@@ -112,6 +112,11 @@ measure() {  # label command...
   wait "$pid" 2>/dev/null || true
   read -r s0 t0 <<<"$before"
   read -r s1 t1 <<<"$after"
+  # Threads that ended meanwhile take their counts with them: count the
+  # threads alive at the end, each from its first sample (or from zero).
+  s0=0
+  s1=$(join -a 2 <(echo "$threads_before" | sort) <(echo "$threads_after" | sort) 2>/dev/null |
+    awk 'NF == 5 {s += $5 - $3} NF == 3 {s += $3} END {print s + 0}')
   python3 - "$label" "$s0" "$s1" "$t0" "$t1" "$HZ" "$MEASURE" <<'PY'
 import sys
 label, s0, s1, t0, t1, hz, seconds = sys.argv[1], *map(float, sys.argv[2:])

@@ -9,12 +9,12 @@ PACKAGES=(
   qt6-declarative-dev qt6-svg-dev qt6-image-formats-plugins
   qt6-speech-flite-plugin qt6-speech-speechd-plugin
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-libav
+  gstreamer1.0-libav libgstreamer1.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
   libglib2.0-bin tar
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick openbox tint2 xcompmgr xdotool
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )
 

@@ -83,6 +83,12 @@ double TOLMQtRunLoop::now() const {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double TOLMQtRunLoop::elapsedTime() const {
+  timespec ts{};
+  ::clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void TOLMQtRunLoop::runFor(double seconds) {
   QEventLoop loop;
   auto timer = scheduledTimerWithTimeInterval(seconds, [&loop](TOLMTimer&) { loop.quit(); }, {}, false);

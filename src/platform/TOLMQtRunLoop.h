@@ -23,6 +23,8 @@ class TOLMQtRunLoop : public QObject, public TOLMRunLoop {
   ~TOLMQtRunLoop() override;
 
   double now() const override;
+  // CLOCK_BOOTTIME: unmoved by clock steps, counting through suspend.
+  double elapsedTime() const override;
   void runFor(double seconds) override;
 
   // The file whose change means a new local time zone (/etc/localtime).

@@ -37,6 +37,10 @@ class TOLMRunLoop {
 
   // Wall-clock seconds since the Unix epoch.
   virtual double now() const = 0;
+  // Seconds on a clock that setting the wall clock does not move and that
+  // keeps counting while the machine sleeps; only differences mean anything.
+  // For measuring durations (the kitchen timer, the stopwatch).
+  virtual double elapsedTime() const = 0;
 
   // scheduledTimerWithTimeInterval:target:selector:userInfo:repeats: with the
   // target and selector as one callable. An interval of 0 or less fires at the

@@ -18,11 +18,17 @@ void TOLMVirtualRunLoop::advance(double seconds) {
   while (const auto next = nextFireDate()) {
     if (*next > target) break;
     // A timer made late by a clock jump fires at the current instant.
-    now_ = std::max(now_, *next);
+    moveForwardTo(*next);
     firePass();
   }
   // A nested advance (runFor inside an action) may already be past the target.
-  now_ = std::max(now_, target);
+  moveForwardTo(target);
+}
+
+void TOLMVirtualRunLoop::moveForwardTo(double instant) {
+  if (!(instant > now_)) return;
+  elapsed_ += instant - now_;
+  now_ = instant;
 }
 
 void TOLMVirtualRunLoop::jumpClockTo(double instant) {

@@ -10,6 +10,8 @@ class TOLMVirtualRunLoop : public TOLMRunLoop {
   ~TOLMVirtualRunLoop() override;
 
   double now() const override { return now_; }
+  // Moved by advance() (and runFor), not by jumpClockTo().
+  double elapsedTime() const override { return elapsed_; }
   // Moves time forward, firing every timer due on the way (including 0-interval
   // timers scheduled by those firings); ends at now + seconds.
   void advance(double seconds);
@@ -24,5 +26,9 @@ class TOLMVirtualRunLoop : public TOLMRunLoop {
   void runFor(double seconds) override { advance(seconds); }
 
  private:
+  // Moves now_ forward and the elapsed clock with it.
+  void moveForwardTo(double instant);
+
   double now_;
+  double elapsed_ = 0.0;
 };

@@ -5,6 +5,8 @@
 #include <QTextBrowser>
 
 #include "alarms/TOLMAlarmsController.h"
+#include "calendar/TOLMBorderlessWindow.h"
+#include "clock/TOLMClockView.h"
 #include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
@@ -19,6 +21,10 @@
 #include "shell/TOLMHelpWindow.h"
 #include "shell/TOLMMainMenu.h"
 #include "shell/TOLMTrayIcon.h"
+#include "timers/TOLMCountdownTimerView.h"
+#include "timers/TOLMCountdownTimerWindow.h"
+#include "timers/TOLMKitchenTimerView.h"
+#include "timers/TOLMKitchenTimerWindow.h"
 
 TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCenter& center, std::string homeDirectory)
     : TOLMCompositionRoot(loop, center, std::move(homeDirectory), TOLMFiringServices::systemServices()) {}
@@ -32,6 +38,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildShell();
   buildFiring(std::move(services));
   buildAlarms();
+  buildClocks();
   buildMenus();
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
@@ -82,12 +89,36 @@ void TOLMCompositionRoot::buildAlarms() {
   controller_->setAlarmsWindow(alarms_->alarmsWindow());
 }
 
+// ---- clocks and timers: the desktop clock, the kitchen timer, the stopwatch
+
+void TOLMCompositionRoot::buildClocks() {
+  clockWindow_ = std::make_unique<TOLMBorderlessWindow>(*prefs_, TOLMBorderlessWindow::Rules::Clock);
+  clockWindow_->setWindowTitle(QStringLiteral("Clock"));
+  clockView_ = std::make_unique<TOLMClockView>(*prefs_, loop_, center_);
+  clockView_->setWindow(clockWindow_.get());
+  auto* kitchen = new TOLMKitchenTimerView(*prefs_, loop_, center_);
+  kitchenWindow_ = std::make_unique<TOLMKitchenTimerWindow>(kitchen);
+  auto* stopWatch = new TOLMCountdownTimerView(*prefs_, loop_, center_);
+  stopWatchWindow_ = std::make_unique<TOLMCountdownTimerWindow>(stopWatch);
+  setUps_.add(*clockView_);
+  setUps_.add(*kitchen);
+  setUps_.add(*stopWatch);
+}
+
 // ---- menus: every window, help and quit
 
 void TOLMCompositionRoot::buildMenus() {
   mainMenu_->installIn(alarms_->alarmsWindow()->menuBar());
   mainMenu_->addWindow(QStringLiteral("Alarms"), alarms_->alarmsWindow());
   mainMenu_->addWindow(QStringLiteral("Messages"), &queue_->messageWindow());
+  mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
+  mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
+  mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
+  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
+  mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
+  mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
+  mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
+  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();
     helpWindow_->raise();

@@ -20,6 +20,10 @@ class TOLMMainMenu;
 class TOLMPreferenceController;
 class TOLMRunLoop;
 class TOLMTrayIcon;
+class TOLMBorderlessWindow;
+class TOLMClockView;
+class TOLMCountdownTimerWindow;
+class TOLMKitchenTimerWindow;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
@@ -56,12 +60,17 @@ class TOLMCompositionRoot {
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
   // The components the preferences panel asks to read their settings again.
   const TOLMPreferenceSetUpList& setUps() const { return setUps_; }
+  TOLMClockView& clock() const { return *clockView_; }
+  TOLMBorderlessWindow& clockWindow() const { return *clockWindow_; }
+  TOLMKitchenTimerWindow& kitchenWindow() const { return *kitchenWindow_; }
+  TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
 
  private:
   void buildSettings(const std::string& homeDirectory);
   void buildShell();
   void buildFiring(TOLMFiringServices services);
   void buildAlarms();
+  void buildClocks();
   void buildMenus();
 
   TOLMRunLoop& loop_;
@@ -78,6 +87,11 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
   std::unique_ptr<TOLMAdvancedAlarmCreator> advancedAlarmCreator_;
+  // The view goes before its window (it becomes the window's child at set-up).
+  std::unique_ptr<TOLMBorderlessWindow> clockWindow_;
+  std::unique_ptr<TOLMClockView> clockView_;
+  std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
+  std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
   TOLMPreferenceSetUpList setUps_;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;

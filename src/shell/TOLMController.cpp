@@ -4,15 +4,19 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include "dates/TOLMClock.h"
+#include "dates/TOLMDate.h"
 #include "platform/TOLMApplicationImage.h"
 #include "platform/TOLMRunLoop.h"
+#include "platform/TOLMTextFitter.h"
 #include "preferences/TOLMPreferenceController.h"
+#include "shell/TOLMDockClockImage.h"
 #include "shell/TOLMMainMenu.h"
 #include "shell/TOLMTrayIcon.h"
 
 TOLMController::TOLMController(TOLMPreferenceController& prefs, TOLMRunLoop& loop, TOLMNotificationCenter& center,
                                QObject* parent)
-    : QObject(parent), prefs_(prefs), loop_(loop) {
+    : QObject(parent), prefs_(prefs), loop_(loop), updateImageTimer_(loop) {
   didFinishObserver_ = center.addObserver(NSApplicationDidFinishLaunchingNotification, nullptr,
                                           [this](const TOLMNotification&) { setUpController(); });
   willTerminateObserver_ = center.addObserver(NSApplicationWillTerminateNotification, nullptr,
@@ -31,10 +35,11 @@ void TOLMController::setUpController() {
     }
   }
   updateImageTimer_.cancel();
-
-  // The clock drawn in the icon is not built yet; until it is, the icon is the
-  // plain application image whatever the dock settings say.
-  setApplicationIconToPlainImage();
+  if (prefs_.shouldDisplayDockedTime() && !prefs_.shouldRemoveAppIconFromDock()) {
+    setDockImage();
+  } else {
+    setApplicationIconToPlainImage();
+  }
 
   if (prefs_.alarmsWindowIsOpen() && firstLaunch_ && alarmsWindow_) {
     alarmsWindow_->show();
@@ -47,6 +52,30 @@ void TOLMController::setUpController() {
 void TOLMController::applicationWillTerminate(const TOLMNotification&) {
   updateImageTimer_.cancel();
   setApplicationIconToPlainImage();
+}
+
+void TOLMController::setDockImage() {
+  const QImage image = TOLMDockClockImage::imageForDate(
+      TOLMDate::init(), prefs_.dockImageDisplayedBehindTime(true), prefs_.shouldDisplayDockedMilitaryTime(),
+      prefs_.dockedTimeFontName(), prefs_.dockedTimeColor());
+  // At the next whole minute, following clock changes; it re-arms itself.
+  if (!updateImageTimer_.isPending()) updateImageTimer_.fireEveryMinute([this] { setDockImage(); });
+  if (trayIcon_) trayIcon_->setApplicationIconImage(image);
+}
+
+QStringList TOLMController::applicationDockMenu() const {
+  if (!prefs_.shouldDisplayDockedDateMenu()) return {};
+  return {QStringLiteral("Today's Date: %1").arg(QString::fromStdString(TOLMDate::init().dateString()))};
+}
+
+TOLMTextAttributes TOLMController::bestAttributesForString_size_fontName(const QString& text, QSizeF size,
+                                                                         const QString& fontName) {
+  return TOLMTextFitter::bestAttributesForString_size_fontName(text, size, fontName);
+}
+
+double secondsTillNextMinute() {
+  const double now = TOLMClock::now();
+  return TOLMWallClockTimer::nextMinuteAfter(now) - now;
 }
 
 void TOLMController::setApplicationIconToPlainImage() {

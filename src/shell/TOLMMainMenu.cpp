@@ -67,6 +67,7 @@ TOLMMainMenu::TOLMMainMenu(QObject* parent)
   trayMenu_->addSeparator();
   QAction* trayQuit = trayMenu_->addAction(QStringLiteral("&Quit Vekkaro"));
   connect(trayQuit, &QAction::triggered, this, [this] { if (quit_) quit_(); });
+  connect(trayMenu_, &QMenu::aboutToShow, this, [this] { refreshDockMenuItems(); });
 }
 
 TOLMMainMenu::~TOLMMainMenu() {
@@ -87,11 +88,38 @@ void TOLMMainMenu::setApplicationMenuTitle(const QString& title) { applicationMe
 QString TOLMMainMenu::applicationMenuTitle() const { return visibleText(applicationMenu_->title()); }
 
 void TOLMMainMenu::addWindow(const QString& title, QWidget* window) {
+  insertToggle(title, window, [window] { toggle(window); });
+}
+
+void TOLMMainMenu::addWindowToggle(const QString& title, std::function<void()> toggle) {
+  insertToggle(title, this, std::move(toggle));
+}
+
+void TOLMMainMenu::insertToggle(const QString& title, QObject* context, const std::function<void()>& toggle) {
   for (QMenu* menu : {windowMenu_, trayMenu_}) {
     QAction* action = new QAction(withFreeMnemonic(title, menu), menu);
-    connect(action, &QAction::triggered, window, [window] { toggle(window); });
+    connect(action, &QAction::triggered, context, [toggle] { toggle(); });
     QAction* before = menu == trayMenu_ ? menu->actions().value(menu->actions().size() - 2) : nullptr;
     menu->insertAction(before, action);
+  }
+}
+
+void TOLMMainMenu::setDockMenuProvider(std::function<QStringList()> provider) {
+  dockMenuProvider_ = std::move(provider);
+}
+
+void TOLMMainMenu::refreshDockMenuItems() {
+  for (QAction* item : dockMenuItems_) {
+    trayMenu_->removeAction(item);
+    delete item;
+  }
+  dockMenuItems_.clear();
+  if (!dockMenuProvider_) return;
+  QAction* first = trayMenu_->actions().value(0);
+  for (const QString& title : dockMenuProvider_()) {
+    auto* item = new QAction(title, trayMenu_);
+    trayMenu_->insertAction(first, item);
+    dockMenuItems_.append(item);
   }
 }
 

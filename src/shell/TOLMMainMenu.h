@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -21,6 +24,11 @@ class TOLMMainMenu : public QObject {
   void setApplicationMenuTitle(const QString& title);
   QString applicationMenuTitle() const;
   void addWindow(const QString& title, QWidget* window);
+  // A Window item (and tray item) whose owner shows or hides its window.
+  void addWindowToggle(const QString& title, std::function<void()> toggle);
+  // The items put at the top of the tray menu each time it opens (the
+  // application's dock menu); they only inform.
+  void setDockMenuProvider(std::function<QStringList()> provider);
   void setHelpAction(std::function<void()> showHelp);
   void setQuitAction(std::function<void()> quit);
   QMenu* applicationMenu() const { return applicationMenu_; }
@@ -34,6 +42,11 @@ class TOLMMainMenu : public QObject {
   QMenu* windowMenu_;
   QMenu* helpMenu_;
   QMenu* trayMenu_;
+  void insertToggle(const QString& title, QObject* context, const std::function<void()>& toggle);
+  void refreshDockMenuItems();
+
+  std::function<QStringList()> dockMenuProvider_;
+  QList<QAction*> dockMenuItems_;
   std::function<void()> showHelp_;
   std::function<void()> quit_;
 };

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ TEST_F(QtRunLoopTest, OneShotFiresNoEarlierThanItsDateAndPromptly) {
   EXPECT_FALSE(longFired);
   EXPECT_TRUE(longTimer->isValid());
   longTimer->invalidate();
+}
+
+TEST_F(QtRunLoopTest, ElapsedTimeIsTheBootClock) {
+  timespec boot{};
+  ::clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double before = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+  const double first = loop.elapsedTime();
+  EXPECT_GE(first, before);
+  EXPECT_LT(first - before, 1.0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loop.elapsedTime() - first >= 0.05; }, 2000));
 }
 
 TEST_F(QtRunLoopTest, ZeroIntervalTimerFiresAfterTheHandlerThatArmedIt) {

@@ -290,6 +290,23 @@ TEST_F(VirtualRunLoopTest, BackwardClockStepDoesNotStallTimersBeyondTheirInterva
   EXPECT_EQ(fired.back(), (Fired{"once", -3590})) << "at most its own interval after the step";
 }
 
+// Durations are measured on the elapsed clock: time passing moves it, a
+// wall-clock step in either direction does not.
+TEST_F(VirtualRunLoopTest, ElapsedClockFollowsTimePassingButNotClockSteps) {
+  const double start = loop.elapsedTime();
+  std::vector<double> elapsedAtFire;
+  auto every = loop.scheduledTimerWithTimeInterval(
+      1, [&](TOLMTimer&) { elapsedAtFire.push_back(loop.elapsedTime() - start); }, {}, true);
+  loop.advance(2.5);
+  loop.jumpClockTo(kStart + 3600);
+  EXPECT_DOUBLE_EQ(loop.elapsedTime() - start, 2.5);
+  loop.jumpClockTo(kStart - 3600);
+  loop.advance(1);
+  loop.runFor(0.25);
+  EXPECT_DOUBLE_EQ(loop.elapsedTime() - start, 3.75);
+  EXPECT_EQ(elapsedAtFire, (std::vector<double>{1, 2, 3.5})) << "the fire after the steps comes within its interval";
+}
+
 TEST_F(VirtualRunLoopTest, InstallsItsClockForItsLifetime) {
   EXPECT_DOUBLE_EQ(TOLMClock::now(), kStart);
   loop.advance(42);

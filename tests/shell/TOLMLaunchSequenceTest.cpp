@@ -121,7 +121,9 @@ TEST_F(LaunchTest, ControllerSetUpRunsItsFirstLaunchStepsOnce) {
   EXPECT_EQ(root.mainMenu().applicationMenuTitle(), "Vekkaro");
   EXPECT_TRUE(root.alarmsWindow()->isVisible());
   EXPECT_FALSE(root.controller().isFirstLaunch());
-  EXPECT_EQ(root.trayIcon().applicationIconImage(), TOLMApplicationImage::image(128));
+  // The dock settings are on by default: the icon shows the time.
+  EXPECT_NE(root.trayIcon().applicationIconImage(), TOLMApplicationImage::image(128));
+  EXPECT_TRUE(root.controller().nextDockImageDate());
 
   // A later call (after a dock setting changed) never reopens the window.
   root.alarmsWindow()->hide();

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
+  libglib2.0-bin tar
   xvfb xauth x11-apps imagemagick
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )

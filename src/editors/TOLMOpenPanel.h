@@ -11,8 +11,11 @@ class QWidget;
 class TOLMOpenPanel {
  public:
   struct Request {
-    bool chooseDirectories = false;
-    QStringList fileTypes;  // extensions without the dot; empty: any file
+    bool chooseDirectories = false;  // folders only
+    bool chooseFilesAndDirectories = false;  // a file or a folder
+    // Extensions without the dot; "" stands for files without an extension.
+    // Empty: any file.
+    QStringList fileTypes;
     QString title;
     QString directory;   // where the panel opens; empty: the panel's own choice
     QStringList places;  // folders offered beside the file list

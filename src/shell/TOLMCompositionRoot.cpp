@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include "alarms/TOLMAlarmsController.h"
+#include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
@@ -76,6 +77,8 @@ void TOLMCompositionRoot::buildAlarms() {
   alarms_ = std::make_unique<TOLMAlarmsController>(*prefs_, loop_, center_, dataDirectory_, queue_.get(), queue_.get());
   simpleAlarmCreator_ = std::make_unique<TOLMSimpleAlarmCreator>(alarms_->alarmsWindow());
   alarms_->setSimpleAlarmControl(simpleAlarmCreator_.get());
+  advancedAlarmCreator_ = std::make_unique<TOLMAdvancedAlarmCreator>(alarms_->alarmsWindow());
+  alarms_->setAdvancedAlarmControl(advancedAlarmCreator_.get());
   controller_->setAlarmsWindow(alarms_->alarmsWindow());
 }
 

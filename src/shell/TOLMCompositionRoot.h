@@ -9,6 +9,7 @@
 
 class QMainWindow;
 class TOLMAlarmFiringQueue;
+class TOLMAdvancedAlarmCreator;
 class TOLMAlarmsController;
 class TOLMSimpleAlarmCreator;
 struct TOLMFiringServices;
@@ -76,6 +77,7 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmFiringQueue> queue_;
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
+  std::unique_ptr<TOLMAdvancedAlarmCreator> advancedAlarmCreator_;
   TOLMPreferenceSetUpList setUps_;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;

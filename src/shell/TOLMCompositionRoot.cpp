@@ -7,6 +7,8 @@
 #include "alarms/TOLMAlarmsController.h"
 #include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
+#include "events/TOLMPremadeRepetitiveEventController.h"
+#include "events/TOLMRepetitiveEventCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
 #include "firing/TOLMMessageWindow.h"
@@ -32,6 +34,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildShell();
   buildFiring(std::move(services));
   buildAlarms();
+  buildEvents();
   buildMenus();
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
@@ -82,12 +85,21 @@ void TOLMCompositionRoot::buildAlarms() {
   controller_->setAlarmsWindow(alarms_->alarmsWindow());
 }
 
+// ---- repeating events: the event manager and the premade events
+
+void TOLMCompositionRoot::buildEvents() {
+  eventCreator_ =
+      std::make_unique<TOLMRepetitiveEventCreator>(*prefs_, loop_, center_, dataDirectory_, queue_.get(), queue_.get());
+  premadeEvents_ = std::make_unique<TOLMPremadeRepetitiveEventController>(center_, *eventCreator_);
+}
+
 // ---- menus: every window, help and quit
 
 void TOLMCompositionRoot::buildMenus() {
   mainMenu_->installIn(alarms_->alarmsWindow()->menuBar());
   mainMenu_->addWindow(QStringLiteral("Alarms"), alarms_->alarmsWindow());
   mainMenu_->addWindow(QStringLiteral("Messages"), &queue_->messageWindow());
+  mainMenu_->addWindow(QStringLiteral("Event Manager"), eventCreator_->eventManagerWindow());
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();
     helpWindow_->raise();

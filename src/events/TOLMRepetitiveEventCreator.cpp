@@ -465,7 +465,13 @@ void TOLMRepetitiveEventCreator::arm(std::vector<Armed> notifications) {
   armed_ = std::move(notifications);
   armedWrappers_.clear();
   for (const Armed& armed : armed_) armedWrappers_.push_back(armed.wrapper);
-  if (armed_.empty()) return;
+  if (armed_.empty()) {
+    TOLMTimingLog::mark("event-notification-armed", QStringLiteral("none"));
+    return;
+  }
+  TOLMTimingLog::mark("event-notification-armed", QStringLiteral("due=%1 events=%2")
+                                                      .arg(armed_.front().wrapper->alarmFireDate().getDate(), 0, 'f', 0)
+                                                      .arg(armed_.size()));
   nearestEventTimer_ = loop_.scheduledTimerWithTimeInterval(
       armed_.front().wrapper->timeTillFire(), [this](TOLMTimer& timer) { postEventNotification(timer); },
       armedWrappers_, false);

@@ -43,6 +43,11 @@ void TOLMPremadeRepetitiveEventController::setUpEventController() {
 }
 
 void TOLMPremadeRepetitiveEventController::bringForthEventAdditionSheet(QObject*) {
+  // The first event chosen, so Add (or Enter) adds it at once.
+  QTableView* table = sheet_->events();
+  if (TOLMRepetitiveEventDataSource::selectedRow(table) < 0 && dataSource_.numberOfRowsInTableView() > 0) {
+    table->selectRow(0);
+  }
   sheet_->open();
 }
 

@@ -15,7 +15,6 @@ PACKAGES=(
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
   libglib2.0-bin tar
   xvfb xauth x11-apps imagemagick
-  openbox xdotool
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )
 

@@ -28,11 +28,15 @@ TOLMFiringServices standIns() {
   return services;
 }
 
+// The one item of that title (mnemonics aside); null when there is none or more than one.
 QAction* item(QMenu* menu, const QString& title) {
+  QAction* found = nullptr;
   for (QAction* action : menu->actions()) {
-    if (QString(action->text()).remove(QLatin1Char('&')) == title) return action;  // mnemonics aside
+    if (QString(action->text()).remove(QLatin1Char('&')) != title) continue;
+    if (found) return nullptr;
+    found = action;
   }
-  return nullptr;
+  return found;
 }
 
 // The clock, the kitchen timer and the stopwatch open at launch as their

@@ -347,6 +347,18 @@ QImage TOLMPreferenceController::imageWithOpacity(const char* imageKey, std::siz
   return entry.derivedImage;
 }
 
+QColor TOLMPreferenceController::storedColor(const char* key) const { return colorForKey(key, slotForKey(key)); }
+
+QImage TOLMPreferenceController::storedImage(const char* key) const { return imageForKey(key, slotForKey(key)); }
+
+void TOLMPreferenceController::setColorForKey(const char* key, const QColor& color) {
+  store_.setData(key, archived(TOLMArchiveObject::color(TOLMQtConversions::colorFromQColor(color))));
+}
+
+void TOLMPreferenceController::setImageForKey(const char* key, const QImage& image) {
+  store_.setData(key, archived(TOLMArchiveObject::image(TOLMQtConversions::imageFromQImage(image))));
+}
+
 QFont TOLMPreferenceController::fontForKey(const char* key, std::size_t slot, double pointSize) const {
   const auto resolve = [&] {
     return TOLMFontNames::fontWithName(QString::fromStdString(store_.stringForKey(key).value_or("")), 0);

@@ -133,6 +133,13 @@ class TOLMPreferenceController : public QObject {
   QImage borderImage(bool applyOpacity) const;
   QImage interiorImage(bool applyOpacity) const;
 
+  // A colour or image key as stored (no opacity applied), and storing one in
+  // the archive's form; for the preferences panel.
+  QColor storedColor(const char* key) const;
+  QImage storedImage(const char* key) const;
+  void setColorForKey(const char* key, const QColor& color);
+  void setImageForKey(const char* key, const QImage& image);
+
   QRectF clockWindowFrame() const;
   QRectF desktopCalendarWindowFrame() const;
   void setClockWindowFrame(const QRectF& frame);

@@ -18,6 +18,8 @@
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
+#include "preferences/TOLMPreferencePanel.h"
+#include "preferences/TOLMPreferencePanelController.h"
 #include "shell/TOLMController.h"
 #include "shell/TOLMDataDirectory.h"
 #include "shell/TOLMHelpWindow.h"
@@ -42,6 +44,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildAlarms();
   buildClocks();
   buildEvents();
+  buildPreferencesPanel();
   buildMenus();
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
@@ -116,7 +119,15 @@ void TOLMCompositionRoot::buildEvents() {
   premadeEvents_ = std::make_unique<TOLMPremadeRepetitiveEventController>(center_, *eventCreator_);
 }
 
-// ---- menus: every window, help and quit
+// ---- the preferences panel: shows the settings at start-up, and has the
+// components of setUps() apply each change
+
+void TOLMCompositionRoot::buildPreferencesPanel() {
+  preferencesPanel_ = std::make_unique<TOLMPreferencePanel>();
+  preferencesPanelController_ = std::make_unique<TOLMPreferencePanelController>(*prefs_, *preferencesPanel_, setUps_);
+}
+
+// ---- menus: every window, preferences, help and quit
 
 void TOLMCompositionRoot::buildMenus() {
   mainMenu_->installIn(alarms_->alarmsWindow()->menuBar());
@@ -127,6 +138,7 @@ void TOLMCompositionRoot::buildMenus() {
   mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
   mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->addWindow(QStringLiteral("Event Manager"), eventCreator_->eventManagerWindow());
+  mainMenu_->setPreferencesAction([this] { preferencesPanelController_->showPanel(); });
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();
     helpWindow_->raise();
@@ -159,7 +171,13 @@ void TOLMCompositionRoot::showAlarmsWindow() {
 void TOLMCompositionRoot::launch() {
   center_.postNotificationName(NSApplicationWillFinishLaunchingNotification);
   center_.postNotificationName(NSApplicationDidFinishLaunchingNotification);
-  trayIcon_->show();
+  // Read once: a change in the panel applies from the next launch on.
+  runsWithoutTrayIcon_ = prefs_->shouldRemoveAppIconFromDock();
+  if (!runsWithoutTrayIcon_) trayIcon_->show();
+}
+
+bool TOLMCompositionRoot::keepsRunningWithoutWindows() const {
+  return runsWithoutTrayIcon_ || trayIcon_->isVisible();
 }
 
 void TOLMCompositionRoot::terminate() {

@@ -26,16 +26,19 @@ class TOLMBorderlessWindow;
 class TOLMClockView;
 class TOLMCountdownTimerWindow;
 class TOLMKitchenTimerWindow;
+class TOLMPreferencePanel;
+class TOLMPreferencePanelController;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
 // (every other set-up). terminate() posts will-terminate once and saves.
 //
 // One section per subsystem, built in this order (a later one may refer to an
-// earlier one): settings, application shell, firing, alarm list, repeating
-// events, then the menus that reach every window. A new subsystem adds its
-// section, hands the alarm sink and the notice sink (the firing queue) to
-// what it builds, and adds its components that read settings to setUps().
+// earlier one): settings, application shell, firing, alarm list, clocks,
+// repeating events, the preferences panel, then the menus that reach every
+// window. A new subsystem adds its section, hands the alarm sink and the
+// notice sink (the firing queue) to what it builds, and adds its components
+// that read settings to setUps().
 class TOLMCompositionRoot {
  public:
   // services: what the firing queue plays, speaks and runs through (the
@@ -68,6 +71,12 @@ class TOLMCompositionRoot {
   TOLMBorderlessWindow& clockWindow() const { return *clockWindow_; }
   TOLMKitchenTimerWindow& kitchenWindow() const { return *kitchenWindow_; }
   TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
+  TOLMPreferencePanel& preferencesPanel() const { return *preferencesPanel_; }
+  TOLMPreferencePanelController& preferencesPanelController() const { return *preferencesPanelController_; }
+  // Whether the program is to keep running with no window open: true when it
+  // shows a tray icon, and when the user chose to run without one (then a
+  // later start brings the alarm window back). Known after launch().
+  bool keepsRunningWithoutWindows() const;
 
  private:
   void buildSettings(const std::string& homeDirectory);
@@ -76,6 +85,7 @@ class TOLMCompositionRoot {
   void buildAlarms();
   void buildClocks();
   void buildEvents();
+  void buildPreferencesPanel();
   void buildMenus();
 
   TOLMRunLoop& loop_;
@@ -100,6 +110,10 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
   std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
   TOLMPreferenceSetUpList setUps_;
+  // After every component its steps reach.
+  std::unique_ptr<TOLMPreferencePanel> preferencesPanel_;
+  std::unique_ptr<TOLMPreferencePanelController> preferencesPanelController_;
+  bool runsWithoutTrayIcon_ = false;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;
 };

@@ -50,6 +50,14 @@ QString withFreeMnemonic(const QString& title, const QMenu* menu) {
   return escaped(title);
 }
 
+// The desktop's key for preferences; Ctrl+, where it names none (as GNOME's
+// applications use).
+QList<QKeySequence> preferencesShortcuts() {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Preferences);
+  if (keys.isEmpty()) keys << QKeySequence(Qt::CTRL | Qt::Key_Comma);
+  return keys;
+}
+
 }  // namespace
 
 TOLMMainMenu::TOLMMainMenu(QObject* parent)
@@ -58,6 +66,10 @@ TOLMMainMenu::TOLMMainMenu(QObject* parent)
       windowMenu_(new QMenu(withMnemonic(QStringLiteral("Window")))),
       helpMenu_(new QMenu(withMnemonic(QStringLiteral("Help")))),
       trayMenu_(new QMenu()) {
+  preferences_ = applicationMenu_->addAction(QStringLiteral("&Preferences…"));
+  preferences_->setShortcuts(preferencesShortcuts());
+  connect(preferences_, &QAction::triggered, this, [this] { if (showPreferences_) showPreferences_(); });
+  applicationMenu_->addSeparator();
   QAction* quit = applicationMenu_->addAction(QStringLiteral("&Quit Vekkaro"));
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, [this] { if (quit_) quit_(); });
@@ -65,6 +77,8 @@ TOLMMainMenu::TOLMMainMenu(QObject* parent)
   help->setShortcut(QKeySequence::HelpContents);
   connect(help, &QAction::triggered, this, [this] { if (showHelp_) showHelp_(); });
   trayMenu_->addSeparator();
+  trayPreferences_ = trayMenu_->addAction(QStringLiteral("&Preferences…"));
+  connect(trayPreferences_, &QAction::triggered, this, [this] { if (showPreferences_) showPreferences_(); });
   QAction* trayQuit = trayMenu_->addAction(QStringLiteral("&Quit Vekkaro"));
   connect(trayQuit, &QAction::triggered, this, [this] { if (quit_) quit_(); });
   connect(trayMenu_, &QMenu::aboutToShow, this, [this] { refreshDockMenuItems(); });
@@ -99,7 +113,8 @@ void TOLMMainMenu::insertToggle(const QString& title, QObject* context, const st
   for (QMenu* menu : {windowMenu_, trayMenu_}) {
     QAction* action = new QAction(withFreeMnemonic(title, menu), menu);
     connect(action, &QAction::triggered, context, [toggle] { toggle(); });
-    QAction* before = menu == trayMenu_ ? menu->actions().value(menu->actions().size() - 2) : nullptr;
+    // In the tray menu, above the separator before Preferences… and Quit.
+    QAction* before = menu == trayMenu_ ? menu->actions().value(menu->actions().size() - 3) : nullptr;
     menu->insertAction(before, action);
   }
 }
@@ -121,6 +136,10 @@ void TOLMMainMenu::refreshDockMenuItems() {
     trayMenu_->insertAction(first, item);
     dockMenuItems_.append(item);
   }
+}
+
+void TOLMMainMenu::setPreferencesAction(std::function<void()> showPreferences) {
+  showPreferences_ = std::move(showPreferences);
 }
 
 void TOLMMainMenu::setHelpAction(std::function<void()> showHelp) { showHelp_ = std::move(showHelp); }

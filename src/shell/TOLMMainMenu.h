@@ -29,12 +29,17 @@ class TOLMMainMenu : public QObject {
   // The items put at the top of the tray menu each time it opens (the
   // application's dock menu); they only inform.
   void setDockMenuProvider(std::function<QStringList()> provider);
+  // "Preferences…" in the application menu (with the desktop's shortcut) and
+  // in the tray menu.
+  void setPreferencesAction(std::function<void()> showPreferences);
+  QAction* preferencesItem() const { return preferences_; }
+  QAction* trayPreferencesItem() const { return trayPreferences_; }
   void setHelpAction(std::function<void()> showHelp);
   void setQuitAction(std::function<void()> quit);
   QMenu* applicationMenu() const { return applicationMenu_; }
   QMenu* windowMenu() const { return windowMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
-  // The tray's menu: Window items, then Quit.
+  // The tray's menu: Window items, then Preferences… and Quit.
   QMenu* trayMenu() const { return trayMenu_; }
 
  private:
@@ -47,6 +52,9 @@ class TOLMMainMenu : public QObject {
 
   std::function<QStringList()> dockMenuProvider_;
   QList<QAction*> dockMenuItems_;
+  QAction* preferences_;
+  QAction* trayPreferences_;
+  std::function<void()> showPreferences_;
   std::function<void()> showHelp_;
   std::function<void()> quit_;
 };

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
 
   QApplication::setApplicationName(QStringLiteral("Vekkaro"));
   QApplication::setWindowIcon(TOLMApplicationImage::icon());
-  // With a tray icon the application keeps running when its windows close.
+  // Until launch decides (below): with a tray icon the application keeps
+  // running when its windows close.
   QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
 
   // A quit asked for before the main loop runs (a signal during start-up) would
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&root] { root.terminate(); });
 
   root.launch();
+  // Without a tray icon by the user's choice the program keeps running too: a
+  // later start brings its alarm window forward.
+  QApplication::setQuitOnLastWindowClosed(!root.keepsRunningWithoutWindows());
   instance.setShowRequestHandler([&root] { root.showAlarmsWindow(); });
   const int status = quitRequested ? 0 : QApplication::exec();
   root.terminate();

@@ -14,6 +14,7 @@
 #include "platform/TOLMRunLoop.h"
 #include "platform/TOLMTextFitter.h"
 #include "preferences/TOLMPreferenceController.h"
+#include "preferences/TOLMSystemSounds.h"
 
 namespace {
 const QString kSample = QStringLiteral("00:00:00");
@@ -68,9 +69,7 @@ void TOLMKitchenTimerView::setUpKitchen() {
     window()->activateWindow();
   }
   update();
-  snd_ = soundLoader_ ? soundLoader_(soundPathForName(prefs_.kitchenSound(),
-                                                      TOLMPreferenceController::systemSoundsDirectory()))
-                      : nullptr;
+  snd_ = soundLoader_ ? soundLoader_(soundPath(prefs_.kitchenSound())) : nullptr;
   firstLaunch_ = false;
 }
 
@@ -198,6 +197,13 @@ QString TOLMKitchenTimerView::timeForHours_minutes_seconds(int hours, int minute
 
 QString TOLMKitchenTimerView::appendZerosIfNeccesary(int n) {
   return n > 9 ? QString::number(n) : QStringLiteral("0%1").arg(n);
+}
+
+QString TOLMKitchenTimerView::soundPath(const QString& name) {
+  const QString path = soundPathForName(name, TOLMPreferenceController::systemSoundsDirectory());
+  if (!path.isEmpty()) return path;
+  // The preferences offer the desktop's sound theme after the application's sounds.
+  return TOLMSystemSounds::standard().pathForName(name).value_or(QString());
 }
 
 QString TOLMKitchenTimerView::soundPathForName(const QString& name, const QString& soundsDirectory) {

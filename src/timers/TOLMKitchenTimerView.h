@@ -62,6 +62,9 @@ class TOLMKitchenTimerView : public QWidget, public TOLMPreferenceSetUp {
   // soundNamed: a sound of the application's sounds folder by name ("Temple"
   // is Temple.aiff there), or a full path; empty when there is no such file.
   static QString soundPathForName(const QString& name, const QString& soundsDirectory);
+  // The file of kitchenSound: soundPathForName in the application's sounds
+  // folder, else a sound of the desktop's theme of that name; empty if none.
+  static QString soundPath(const QString& name);
 
   bool isRunning() const { return runTimer_.isPending(); }
   int hous() const { return hous_; }

@@ -171,6 +171,20 @@ TOLMPreferencePanel::TOLMPreferencePanel(QWidget* parent) : QWidget(parent, Qt::
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
 
+  // Window-wide, so they work whatever control has the focus (a pop-up keeps
+  // Ctrl+Tab from reaching the pages otherwise).
+  auto* next = new QAction(this);
+  next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+  connect(next, &QAction::triggered, this, [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
+  addAction(next);
+  auto* previous = new QAction(this);
+  previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+  connect(previous, &QAction::triggered, this, [this] {
+    pages_->setCurrentIndex((pages_->currentIndex() + pages_->count() - 1) % pages_->count());
+  });
+  addAction(previous);
+
   auto* close = new QAction(this);
   close->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(close, &QAction::triggered, this, &QWidget::close);

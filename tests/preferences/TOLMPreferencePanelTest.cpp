@@ -643,6 +643,19 @@ TEST_F(PreferencePanelTest, EveryPageWorksFromTheKeyboard) {
     }
   }
 
+  // Ctrl+Tab goes to the next page from whatever control has the focus.
+  for (const char* name : {"shouldDisplayDockedTime", "clockShape", "timeFont", "dockedTimeFontName", "todayOpacity", "messageSize", "kitchenColor", "kitchenSound"}) {
+    QWidget* widget = control<QWidget>(name);
+    const int page = panel.pageOf(widget);
+    pages->setCurrentIndex(page);
+    widget->setFocus(Qt::TabFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), page + 1) << name;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), page) << name;
+  }
+
   // An Alt letter takes the focus to its control; Escape closes the window.
   pages->setCurrentIndex(1);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);

@@ -7,12 +7,12 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <utility>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/TOLMCellMatrix.h"
@@ -248,6 +248,7 @@ TOLMPreferencePanelController::TOLMPreferencePanelController(TOLMPreferenceContr
       qWarning("The preferences panel has no %s named %s", kind.type->className(), outlet.outlet);
       continue;
     }
+    controls_.emplace_back(control, &outlet);
     outlets_.insert(control, &outlet);
     kind.connect(control, this, [this, control] { setValueToDefaultsFromOutlet(control); });
   }
@@ -283,10 +284,9 @@ void TOLMPreferencePanelController::setUpStupidIBStuff() {
 }
 
 void TOLMPreferencePanelController::updateInterfaceFromDefaults(QObject*) {
-  for (auto it = outlets_.cbegin(); it != outlets_.cend(); ++it) {
-    auto* control = static_cast<QWidget*>(const_cast<QObject*>(it.key()));
+  for (const auto& [control, outlet] : controls_) {
     const ControlBlocker blocker(control);
-    operationsFor(it.value()->kind).show(prefs_, *it.value(), control);
+    operationsFor(outlet->kind).show(prefs_, *outlet, control);
   }
 }
 
@@ -298,8 +298,8 @@ void TOLMPreferencePanelController::setValueToDefaultsFromOutlet(QObject* sender
     qWarning().noquote() << QStringLiteral("Unknown outlet %1").arg(description);
     return;
   }
-  auto* control = static_cast<QWidget*>(sender);
-  operationsFor(outlet->kind).store(prefs_, *outlet, control);
+  // Every key of the map is a control of the panel.
+  operationsFor(outlet->kind).store(prefs_, *outlet, static_cast<QWidget*>(sender));
   setUps_.perform(outlet->step);
 }
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "preferences/TOLMPreferenceOutlets.h"
 
@@ -56,5 +58,7 @@ class TOLMPreferencePanelController : public QObject {
   TOLMPreferenceController& prefs_;
   TOLMPreferencePanel& panel_;
   const TOLMPreferenceSetUpList& setUps_;
+  // Each control of the table with its row, in table order; and by identity.
+  std::vector<std::pair<QWidget*, const TOLMPreferenceOutlet*>> controls_;
   QHash<const QObject*, const TOLMPreferenceOutlet*> outlets_;
 };

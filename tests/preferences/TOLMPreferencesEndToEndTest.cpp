@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "archive/TOLMUnarchiver.h"
 #include "platform/TOLMDefaultsStore.h"
@@ -32,6 +35,15 @@ using namespace TOLMUserActions;
 // Patience for the sanitizer build on a loaded machine; the test goes on as
 // soon as what it waits for happens.
 constexpr int kStartMs = 60000;
+
+// Whether a program holds the lock on the data folder.
+bool lockIsHeld(const QString& home) {
+  const int fd = ::open((home + "/Library/Preferences/Vekkaro/.lock").toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
 
 TEST(PreferencesEndToEndTest, TheProgramKeepsWhatThePanelStored) {
   TOLMTemporaryHome home;
@@ -64,6 +76,8 @@ TEST(PreferencesEndToEndTest, TheProgramKeepsWhatThePanelStored) {
   TOLMRunningProgram vekkaro;
   const QProcessEnvironment environment = TOLMRunningProgram::environmentFor(home.qPath(), /*timingLog=*/true);
   ASSERT_TRUE(vekkaro.start(QStringLiteral(VEKKARO_BINARY_PATH), {}, environment));
+  ASSERT_TRUE(TOLMRunningProgram::waitFor([&] { return lockIsHeld(home.qPath()); }, kStartMs))
+      << vekkaro.output().toStdString();
   // A later start is answered once the first has launched.
   TOLMRunningProgram second;
   ASSERT_TRUE(second.start(QStringLiteral(VEKKARO_BINARY_PATH), {}, environment));

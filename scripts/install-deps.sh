@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-speech-flite-plugin qt6-speech-speechd-plugin
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop

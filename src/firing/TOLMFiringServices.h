@@ -15,6 +15,6 @@ struct TOLMFiringServices {
   std::unique_ptr<TOLMCommandRunner> commandRunner;
   std::unique_ptr<TOLMSystemVolume> systemVolume;
 
-  // QMediaPlayer, QTextToSpeech, /bin/sh and the system mixer.
+  // GStreamer, the speech engines, /bin/sh and the system mixer.
   static TOLMFiringServices systemServices();
 };

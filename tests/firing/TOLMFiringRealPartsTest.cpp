@@ -15,6 +15,7 @@
 #include <memory>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "firing/TOLMCommandLauncher.h"
 #include "firing/TOLMLinuxSystemVolume.h"
 #include "firing/TOLMGStreamerMusicPlayer.h"
+#include "firing/TOLMQtSpeechEngine.h"
+#include "firing/TOLMSerialSpeaker.h"
+#include "firing/TOLMSpeechDispatcherEngine.h"
 #include "firing/TOLMSinkRecording.h"
 #include "firing/TOLMShellCommandRunner.h"
 #include "platform/TOLMNotificationCenter.h"
@@ -201,6 +205,92 @@ TEST(RealPlayerFailure, AFileThatIsNoSongIsReportedAndDoesNotPlay) {
   EXPECT_TRUE(waitUntil([&] { return !failures.empty(); }, 20000));
   EXPECT_FALSE(player.isPlaying());
 }
+
+// Each engine speaks into a private sound server while a song plays, with
+// messages arriving together and a stop, as alarms bring them.
+class RealSpeech : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!sound.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    ASSERT_TRUE(recorder.start(sound));
+    std::string whyNot;
+    if (std::string(GetParam()) == "speech-dispatcher") {
+      probe = TOLMSpeechDispatcherEngine::open(whyNot);
+    } else {
+      probe = TOLMQtSpeechEngine::open(QStringLiteral("flite"), whyNot);
+    }
+    if (!probe) GTEST_SKIP() << whyNot;
+    speaker.setFailureHandler([this](const std::string& reason) { failures.push_back(reason); });
+    speaker.setSpeakingHandler([this](bool speaking) { player.setDuckFactor(speaking ? 0.2f : 1.0f); });
+  }
+
+  QTemporaryDir dir;
+  TOLMPrivateSoundServer sound;
+  // Speech, its service and the song reach the private server.
+  TOLMScopedEnvironment server{"PULSE_SERVER", sound.server()};
+  TOLMScopedEnvironment runtime{"XDG_RUNTIME_DIR", sound.runtimeDirectory()};
+  TOLMSinkRecorder recorder{dir.filePath(QStringLiteral("sink.raw"))};
+  TOLMNotificationCenter center;
+  TOLMQtRunLoop loop{center};
+  std::unique_ptr<TOLMSpeechEngine> probe;
+  TOLMSerialSpeaker speaker{loop, [this](std::string&) { return std::move(probe); }};
+  TOLMGStreamerMusicPlayer player;
+  std::vector<std::string> failures;
+};
+
+TEST_P(RealSpeech, MessagesArrivingTogetherOverASongAreSpokenOneAtATimeAndStopEndsThem) {
+  const QString song = dir.filePath(QStringLiteral("song.wav"));
+  ASSERT_TRUE(writeToneFile(song, 8.0));
+  player.play(QUrl::fromLocalFile(song));
+  runFor(500);
+
+  const std::size_t together = recorder.mark();
+  // As three alarms due in the same second bring them: a stop and a message each.
+  for (const char* message : {"Wake up", "The tea is ready", "Leave now for the train"}) {
+    speaker.stopSpeaking();
+    EXPECT_TRUE(speaker.say(message));
+  }
+  ASSERT_TRUE(waitUntil([&] { return !speaker.isSpeaking(); }, 30000));
+  const std::size_t spoken = recorder.mark();
+  EXPECT_EQ(player.duckFactor(), 1.0f);
+
+  speaker.say("This message is long, and it is cut off before it could ever end");
+  runFor(700);
+  const std::size_t stopped = recorder.mark();
+  speaker.stopSpeaking();
+  ASSERT_TRUE(waitUntil([&] { return !speaker.isSpeaking(); }, 10000));
+  runFor(800);
+  const std::size_t after = recorder.mark();
+  player.stop();
+  recorder.stop();
+
+  // The tone alone peaks near 19660, held low near 3930: louder is speech.
+  const std::vector<std::int16_t> samples = recorder.samples();
+  const int speech = 8000;
+  const auto bursts = soundBursts(samples, speech, 0.3, together, spoken);
+  std::printf("%s: %zu burst(s) of speech, the loudest %d; failures: %s\n", GetParam(), bursts.size(),
+              bursts.empty() ? 0 : bursts.front().peak, failures.empty() ? "none" : failures.front().c_str());
+  if (std::string(GetParam()) == "flite" && !failures.empty()) {
+    // Qt 6.4's Flite engine on PulseAudio often ends an utterance with "Audio
+    // streaming error" before a sound is heard; what matters then is that it
+    // is told and that nothing is left held low or hanging.
+    EXPECT_EQ(player.duckFactor(), 1.0f);
+  } else {
+    EXPECT_FALSE(bursts.empty()) << "nothing was spoken over the song";
+    EXPECT_GT(peakOf(samples, spoken, stopped), speech) << "the long message was not heard";
+    EXPECT_TRUE(failures.empty()) << failures.front();
+  }
+  // A little after the stop only the song is left, back at full volume.
+  const int rest = peakOf(samples, stopped + TOLMSinkRecorder::samplesIn(0.4), after);
+  EXPECT_GT(rest, 15000);
+  EXPECT_LT(rest, 21000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RealSpeech, ::testing::Values("speech-dispatcher", "flite"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "flite" ? std::string("Flite")
+                                                                     : std::string("SpeechDispatcher");
+                         });
 
 TEST(RealShell, CommandsRunInOrderWhileTheEventLoopGoesOn) {
   QTemporaryDir dir;

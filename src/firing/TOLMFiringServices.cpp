@@ -9,14 +9,21 @@
 #include "firing/TOLMSerialSpeaker.h"
 #include "firing/TOLMShellCommandRunner.h"
 #include "firing/TOLMSpeechDispatcherEngine.h"
+#include "platform/TOLMTimingLog.h"
 
 namespace {
 
 std::unique_ptr<TOLMSpeechEngine> openSpeechEngine(std::string& whyNot) {
   std::string noService;
-  if (auto engine = TOLMSpeechDispatcherEngine::open(noService)) return engine;
+  if (auto engine = TOLMSpeechDispatcherEngine::open(noService)) {
+    TOLMTimingLog::mark("speech-engine", QStringLiteral("name=speech-dispatcher"));
+    return engine;
+  }
   std::string noFlite;
-  if (auto engine = TOLMQtSpeechEngine::open(QStringLiteral("flite"), noFlite)) return engine;
+  if (auto engine = TOLMQtSpeechEngine::open(QStringLiteral("flite"), noFlite)) {
+    TOLMTimingLog::mark("speech-engine", QStringLiteral("name=flite"));
+    return engine;
+  }
   whyNot = noService + "; " + noFlite;
   return nullptr;
 }

@@ -1,8 +1,10 @@
 #include "firing/TOLMSerialSpeaker.h"
 
+#include <QString>
 #include <utility>
 
 #include "platform/TOLMRunLoop.h"
+#include "platform/TOLMTimingLog.h"
 
 TOLMSerialSpeaker::TOLMSerialSpeaker(TOLMRunLoop& loop, EngineOpener opener)
     : loop_(loop), opener_(std::move(opener)) {}
@@ -55,6 +57,7 @@ void TOLMSerialSpeaker::speakPending() {
   cancelRequested_ = false;
   setSpeaking(true);
   armWatchdog(speakingAllowance(text));
+  TOLMTimingLog::mark("speech-started");
   engine_->speak(text);
 }
 
@@ -67,6 +70,7 @@ void TOLMSerialSpeaker::requestCancel() {
 }
 
 void TOLMSerialSpeaker::finished() {
+  TOLMTimingLog::mark("speech-ended");
   busy_ = false;
   cancelRequested_ = false;
   watchdog_.cancel();
@@ -78,6 +82,7 @@ void TOLMSerialSpeaker::finished() {
 }
 
 void TOLMSerialSpeaker::failed(const std::string& reason) {
+  TOLMTimingLog::mark("speech-failed", QStringLiteral("reason=") + QString::fromStdString(reason));
   busy_ = false;
   cancelRequested_ = false;
   pending_.reset();

@@ -42,7 +42,7 @@ class TOLMPrivateSoundServer {
     daemon.start(QStringLiteral("pulseaudio"),
                  {QStringLiteral("-D"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
                   QStringLiteral("--load=module-null-sink sink_name=") + sinkName,
-                  QStringLiteral("--load=module-native-protocol-unix")});
+                  QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1")});
     if (!daemon.waitForFinished(20000) || daemon.exitCode() != 0) return;
     server_ = QStringLiteral("unix:") + dir_.filePath(QStringLiteral("pulse/native"));
     env_.insert(QStringLiteral("PULSE_SERVER"), server_);

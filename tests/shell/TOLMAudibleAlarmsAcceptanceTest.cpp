@@ -381,7 +381,7 @@ TEST_F(AudibleAlarms, EveryPlayIsHeardSnoozeAndStopSilenceTheMusicAndTheMessageI
   std::printf("the first alarm's message, in 40 ms windows: %d spoken over the song held low, %d over the song at "
               "full volume (full tone %.0f)\n",
               spokenOverLowMusic, spokenOverFullMusic, fullTone);
-  EXPECT_GT(fullTone, 10000.0);
+  ASSERT_GT(fullTone, 10000.0) << "no later play of the first alarm to compare with";
   EXPECT_GE(spokenOverLowMusic, 10) << "the message was not heard over the music held low";
   EXPECT_LE(spokenOverFullMusic, 3) << "the music was not held low under the message";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct Case {
   std::vector<std::string> steps;
   Log expected;
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SerialSpeaker : public ::testing::TestWithParam<Case> {
  protected:

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct Case {
   int together;        // alarms due in the same second
   const char* engine;  // the speech engine the program finds
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.together << " together, " << c.engine; }
 
 class SpokenAlarms : public ::testing::TestWithParam<Case> {
  protected:

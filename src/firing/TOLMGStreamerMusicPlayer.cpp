@@ -27,12 +27,7 @@ std::string describe(GError* error, const char* fallback) {
 
 TOLMGStreamerMusicPlayer::TOLMGStreamerMusicPlayer() = default;
 
-TOLMGStreamerMusicPlayer::~TOLMGStreamerMusicPlayer() {
-  // Not inside the notifier's signal here, so it can go at once.
-  delete busNotifier_;
-  busNotifier_ = nullptr;
-  tearDown();
-}
+TOLMGStreamerMusicPlayer::~TOLMGStreamerMusicPlayer() { tearDown(); }
 
 const std::string& TOLMGStreamerMusicPlayer::initialise() {
   static const std::string problem = [] {
@@ -75,8 +70,8 @@ void TOLMGStreamerMusicPlayer::play(const QUrl& song) {
   bus_ = gst_element_get_bus(pipeline_);
   GPollFD descriptor{};
   gst_bus_get_pollfd(bus_, &descriptor);
-  busNotifier_ = new QSocketNotifier(descriptor.fd, QSocketNotifier::Read);
-  QObject::connect(busNotifier_, &QSocketNotifier::activated, busNotifier_, [this] { readBus(); });
+  busNotifier_ = std::make_unique<QSocketNotifier>(descriptor.fd, QSocketNotifier::Read);
+  QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, busNotifier_.get(), [this] { readBus(); });
 
   playing_ = true;
   // A rate other than 1 needs a seek, which needs the first buffer: the song
@@ -197,9 +192,7 @@ void TOLMGStreamerMusicPlayer::finish() {
 void TOLMGStreamerMusicPlayer::tearDown() {
   if (busNotifier_) {
     busNotifier_->setEnabled(false);
-    // Possibly called from the notifier's own signal.
-    busNotifier_->deleteLater();
-    busNotifier_ = nullptr;
+    retiredNotifier_ = std::move(busNotifier_);
   }
   if (pipeline_) {
     gst_element_set_state(pipeline_, GST_STATE_NULL);

@@ -52,7 +52,10 @@ class TOLMGStreamerMusicPlayer : public TOLMMusicPlayer {
 
   _GstElement* pipeline_ = nullptr;
   _GstBus* bus_ = nullptr;
-  QSocketNotifier* busNotifier_ = nullptr;
+  std::unique_ptr<QSocketNotifier> busNotifier_;
+  // The previous pipeline's, kept one play longer: tearDown may run from its
+  // own signal, where it cannot be deleted.
+  std::unique_ptr<QSocketNotifier> retiredNotifier_;
   QUrl song_;
   bool playing_ = false;
   bool ended_ = false;            // the song ended or failed: start() does nothing

@@ -26,6 +26,9 @@ std::string songProblem(const std::string& alarmName, const std::string& reason)
   return "The song" + whose + " cannot be played: " + reason;
 }
 
+// The music's share of its volume while a message is spoken over it.
+constexpr float musicUnderSpeech = 0.2f;
+
 }  // namespace
 
 TOLMAlarmFiringQueue::TOLMAlarmFiringQueue(TOLMPreferenceController& prefs, TOLMRunLoop& loop,
@@ -53,6 +56,10 @@ TOLMAlarmFiringQueue::TOLMAlarmFiringQueue(TOLMPreferenceController& prefs, TOLM
     problem += reason;
     reportProblemOnce(songProblem(playingAlarmName_, problem));
   });
+  services_.speaker->setFailureHandler(
+      [this](const std::string& reason) { reportProblemOnce("The message cannot be spoken: " + reason); });
+  services_.speaker->setSpeakingHandler(
+      [&player](bool speaking) { player.setDuckFactor(speaking ? musicUnderSpeech : 1.0f); });
   setUpObserver_ = center.addObserver(NSApplicationDidFinishLaunchingNotification, nullptr,
                                       [this](const TOLMNotification&) { setUpQueue(); });
   // Loading the engines takes a good part of a second. Armed now, it runs in
@@ -69,6 +76,10 @@ TOLMAlarmFiringQueue::TOLMAlarmFiringQueue(TOLMPreferenceController& prefs, TOLM
 
 TOLMAlarmFiringQueue::~TOLMAlarmFiringQueue() {
   if (services_.player) services_.player->setFailureHandler({});
+  if (services_.speaker) {
+    services_.speaker->setFailureHandler({});
+    services_.speaker->setSpeakingHandler({});
+  }
 }
 
 void TOLMAlarmFiringQueue::ensureWindow() {

@@ -7,6 +7,8 @@
 #include "firing/TOLMSpeaker.h"
 #include "firing/TOLMSystemVolume.h"
 
+class TOLMRunLoop;
+
 // What the firing queue plays, speaks and runs through; tests hand in
 // recording stand-ins.
 struct TOLMFiringServices {
@@ -15,6 +17,7 @@ struct TOLMFiringServices {
   std::unique_ptr<TOLMCommandRunner> commandRunner;
   std::unique_ptr<TOLMSystemVolume> systemVolume;
 
-  // QMediaPlayer, QTextToSpeech, /bin/sh and the system mixer.
-  static TOLMFiringServices systemServices();
+  // GStreamer, speech-dispatcher (Flite where it cannot be reached), /bin/sh
+  // and the system mixer.
+  static TOLMFiringServices systemServices(TOLMRunLoop& loop);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,13 +33,27 @@ class TOLMMusicPlayer {
   virtual float rate() const = 0;
   virtual void setRate(float rate) = 0;
 
+  // Holds the music low while something else must be heard (a spoken
+  // message): a factor on top of volume(), which the ramps own and which this
+  // leaves unchanged. 1 is no ducking.
+  void setDuckFactor(float factor) {
+    duckFactor_ = std::clamp(factor, 0.0f, 1.0f);
+    audibleVolumeChanged();
+  }
+  float duckFactor() const { return duckFactor_; }
+  // What reaches the output: the volume, kept within 0 to 1, times the duck factor.
+  float audibleVolume() const { return std::clamp(volume(), 0.0f, 1.0f) * duckFactor_; }
+
   void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
 
  protected:
   void reportFailure(const QUrl& song, const std::string& reason) const {
     if (failureHandler_) failureHandler_(song, reason);
   }
+  // The volume or the duck factor changed: a real player applies audibleVolume().
+  virtual void audibleVolumeChanged() {}
 
  private:
   FailureHandler failureHandler_;
+  float duckFactor_ = 1.0f;
 };

@@ -31,7 +31,7 @@
 #include "timers/TOLMKitchenTimerWindow.h"
 
 TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCenter& center, std::string homeDirectory)
-    : TOLMCompositionRoot(loop, center, std::move(homeDirectory), TOLMFiringServices::systemServices()) {}
+    : TOLMCompositionRoot(loop, center, std::move(homeDirectory), TOLMFiringServices::systemServices(loop)) {}
 
 TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCenter& center, std::string homeDirectory,
                                          TOLMFiringServices services)

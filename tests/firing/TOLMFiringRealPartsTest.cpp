@@ -11,19 +11,26 @@
 #include <QStandardPaths>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "firing/TOLMCommandLauncher.h"
 #include "firing/TOLMLinuxSystemVolume.h"
-#include "firing/TOLMQtMusicPlayer.h"
+#include "firing/TOLMGStreamerMusicPlayer.h"
+#include "firing/TOLMQtSpeechEngine.h"
+#include "firing/TOLMSerialSpeaker.h"
+#include "firing/TOLMSpeechDispatcherEngine.h"
+#include "firing/TOLMSinkRecording.h"
 #include "firing/TOLMShellCommandRunner.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMQtRunLoop.h"
+#include "support/TOLMToneFile.h"
 
 namespace {
 
@@ -37,54 +44,157 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
   return true;
 }
 
-// A mono 16-bit PCM tone.
-void writeWave(const QString& path, double seconds) {
-  const int rate = 8000;
-  const auto samples = static_cast<quint32>(rate * seconds);
-  QByteArray data;
-  data.reserve(static_cast<qsizetype>(samples) * 2);
-  for (quint32 i = 0; i < samples; ++i) {
-    const auto v = static_cast<qint16>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
-    data.append(static_cast<char>(v & 0xff));
-    data.append(static_cast<char>((v >> 8) & 0xff));
-  }
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + data.size());
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-  out.writeRawData("data", 4);
-  out << quint32(data.size());
-  out.writeRawData(data.constData(), static_cast<int>(data.size()));
-}
-
 std::string readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll().toStdString();
 }
 
-TEST(RealPlayer, PlaysAGeneratedWaveToItsEndAndAgain) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("tone.wav"));
-  writeWave(path, 0.4);
-  TOLMQtMusicPlayer player;
-  std::vector<std::string> failures;
-  player.setFailureHandler([&](const QUrl&, const std::string& reason) { failures.push_back(reason); });
-  player.setVolume(0.2f);
+// Keeps the event loop going for the given time.
+void runFor(int milliseconds) { waitUntil([] { return false; }, milliseconds); }
 
-  for (int round = 0; round < 2; ++round) {
+constexpr int heard = 2000;   // a tone at full volume peaks near 19660
+constexpr int silence = 100;  // the null sink's monitor is exactly 0 when nothing plays
+
+// The real player on a private sound server, with what its sink plays recorded.
+class RealPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!sound.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    ASSERT_TRUE(recorder.start(sound));
+    player.setFailureHandler([this](const QUrl&, const std::string& reason) { failures.push_back(reason); });
+  }
+  QString tone(const QString& name, double seconds) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeToneFile(path, seconds));
+    return path;
+  }
+  // Plays the file to its end; the recording's marks before and after.
+  std::pair<std::size_t, std::size_t> playToTheEnd(const QString& path, int timeoutMilliseconds = 20000) {
+    const std::size_t before = recorder.mark();
     player.play(QUrl::fromLocalFile(path));
     EXPECT_TRUE(player.isPlaying());
-    EXPECT_TRUE(waitUntil([&] { return !player.isPlaying(); }, 20000)) << "round " << round;
+    EXPECT_TRUE(waitUntil([&] { return !player.isPlaying(); }, timeoutMilliseconds));
+    return {before, recorder.mark()};
+  }
+
+  QTemporaryDir dir;
+  TOLMPrivateSoundServer sound;
+  // The player's output goes to the private server.
+  TOLMScopedEnvironment server{"PULSE_SERVER", sound.server()};
+  TOLMSinkRecorder recorder{dir.filePath(QStringLiteral("sink.raw"))};
+  TOLMGStreamerMusicPlayer player;
+  std::vector<std::string> failures;
+};
+
+TEST_F(RealPlayer, EveryPlayIsHeardAndStopSilencesTheSongUntilStartResumesIt) {
+  const QString shortTone = tone(QStringLiteral("short.wav"), 0.6);
+  std::vector<std::pair<std::size_t, std::size_t>> plays;
+  for (int round = 0; round < 6; ++round) {
+    plays.push_back(playToTheEnd(shortTone));
+    runFor(round % 2 ? 1500 : 300);  // pauses of both kinds between songs
+  }
+
+  const QString longTone = tone(QStringLiteral("long.wav"), 3.0);
+  const std::size_t played = recorder.mark();
+  player.play(QUrl::fromLocalFile(longTone));
+  runFor(800);
+  const std::size_t stopped = recorder.mark();
+  player.stop();
+  EXPECT_FALSE(player.isPlaying());
+  runFor(1000);
+  const std::size_t started = recorder.mark();
+  player.start();
+  EXPECT_TRUE(player.isPlaying());
+  ASSERT_TRUE(waitUntil([&] { return !player.isPlaying(); }, 20000));
+  runFor(300);
+  recorder.stop();
+
+  const std::vector<std::int16_t> samples = recorder.samples();
+  const std::size_t tail = TOLMSinkRecorder::samplesIn(0.3);
+  for (std::size_t i = 0; i < plays.size(); ++i) {
+    const int peak = peakOf(samples, plays[i].first, plays[i].second + tail);
+    std::printf("play %zu: peak %d\n", i + 1, peak);
+    EXPECT_GT(peak, heard) << "play " << i + 1 << " was not heard";
+  }
+  EXPECT_GT(peakOf(samples, played, stopped), heard);
+  const int afterStop = peakOf(samples, stopped + TOLMSinkRecorder::samplesIn(0.1), started);
+  std::printf("from 100 ms after stop to start: peak %d\n", afterStop);
+  EXPECT_LT(afterStop, silence) << "still sounding 100 ms after stop";
+  // Resumed where it stopped: about 2.2 s of the 3 s song are left.
+  const auto resumed = soundBursts(samples, heard, 0.2, started);
+  ASSERT_EQ(resumed.size(), 1u);
+  EXPECT_NEAR(resumed.front().seconds(), 2.2, 0.3);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(RealPlayer, VolumeDuckingAndRateReachTheOutput) {
+  const QString path = tone(QStringLiteral("tone.wav"), 1.0);
+  struct Case {
+    float volume;
+    float duck;
+    float rate;
+    double expectedSeconds;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, 1.0f, 1.0f, 1.0},
+      {0.25f, 1.0f, 1.0f, 1.0},
+      {1.0f, 0.2f, 1.0f, 1.0},
+      {1.0f, 1.0f, 2.0f, 0.5},
+      {1.0f, 1.0f, 0.5f, 2.0},
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> plays;
+  for (const Case& c : cases) {
+    player.setVolume(c.volume);
+    player.setDuckFactor(c.duck);
+    player.setRate(c.rate);
+    plays.push_back(playToTheEnd(path));
+    runFor(300);
+  }
+  EXPECT_EQ(player.volume(), 1.0f);  // ducking leaves the volume alone
+  recorder.stop();
+
+  const std::vector<std::int16_t> samples = recorder.samples();
+  std::vector<TOLMSoundBurst> heardPlays;
+  for (const auto& [from, to] : plays) {
+    const auto bursts = soundBursts(samples, silence, 0.2, from, to + TOLMSinkRecorder::samplesIn(0.3));
+    ASSERT_EQ(bursts.size(), 1u);
+    heardPlays.push_back(bursts.front());
+  }
+  const double full = heardPlays[0].peak;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::printf("volume %.2f duck %.2f rate %.1f: peak %d, %.2f s\n", cases[i].volume, cases[i].duck,
+                cases[i].rate, heardPlays[i].peak, heardPlays[i].seconds());
+    // At another rate the seek leaves a step in the wave, which the sound
+    // server's resampler rings over: only the length counts there.
+    if (cases[i].rate == 1.0f) {
+      EXPECT_NEAR(heardPlays[i].peak / full, cases[i].volume * cases[i].duck, 0.05);
+    }
+    EXPECT_NEAR(heardPlays[i].seconds(), cases[i].expectedSeconds, 0.25);
   }
   EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-TEST(RealPlayer, AFileThatIsNoSongIsReportedAndDoesNotPlay) {
+TEST_F(RealPlayer, ARateRampFromTheSlowestRateKeepsTheSongGoingToItsEnd) {
+  const QString path = tone(QStringLiteral("tone.wav"), 1.0);
+  player.setRate(0.0f);  // held at the slowest rate, never frozen or reversed
+  player.play(QUrl::fromLocalFile(path));
+  runFor(1000);
+  EXPECT_TRUE(player.isPlaying());
+  // Steps of a ramp: five a second, up to normal speed.
+  for (float rate = 0.01f; rate < 1.0f; rate += 0.2f) {
+    player.setRate(rate);
+    runFor(200);
+  }
+  player.setRate(1.0f);
+  EXPECT_TRUE(waitUntil([&] { return !player.isPlaying(); }, 5000));
+  recorder.stop();
+  EXPECT_GT(peakOf(recorder.samples(), 0, SIZE_MAX), heard);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST(RealPlayerFailure, AFileThatIsNoSongIsReportedAndDoesNotPlay) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("notes.wav"));
   QFile file(path);
@@ -92,13 +202,99 @@ TEST(RealPlayer, AFileThatIsNoSongIsReportedAndDoesNotPlay) {
   file.write("this is a shopping list, not a song\n");
   file.close();
 
-  TOLMQtMusicPlayer player;
+  TOLMGStreamerMusicPlayer player;
   std::vector<std::string> failures;
   player.setFailureHandler([&](const QUrl&, const std::string& reason) { failures.push_back(reason); });
   player.play(QUrl::fromLocalFile(path));
   EXPECT_TRUE(waitUntil([&] { return !failures.empty(); }, 20000));
   EXPECT_FALSE(player.isPlaying());
 }
+
+// Each engine speaks into a private sound server while a song plays, with
+// messages arriving together and a stop, as alarms bring them.
+class RealSpeech : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!sound.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
+    ASSERT_TRUE(recorder.start(sound));
+    std::string whyNot;
+    if (std::string(GetParam()) == "speech-dispatcher") {
+      probe = TOLMSpeechDispatcherEngine::open(whyNot);
+    } else {
+      probe = TOLMQtSpeechEngine::open(QStringLiteral("flite"), whyNot);
+    }
+    if (!probe) GTEST_SKIP() << whyNot;
+    speaker.setFailureHandler([this](const std::string& reason) { failures.push_back(reason); });
+    speaker.setSpeakingHandler([this](bool speaking) { player.setDuckFactor(speaking ? 0.2f : 1.0f); });
+  }
+
+  QTemporaryDir dir;
+  TOLMPrivateSoundServer sound;
+  // Speech, its service and the song reach the private server.
+  TOLMScopedEnvironment server{"PULSE_SERVER", sound.server()};
+  TOLMScopedEnvironment runtime{"XDG_RUNTIME_DIR", sound.runtimeDirectory()};
+  TOLMSinkRecorder recorder{dir.filePath(QStringLiteral("sink.raw"))};
+  TOLMNotificationCenter center;
+  TOLMQtRunLoop loop{center};
+  std::unique_ptr<TOLMSpeechEngine> probe;
+  TOLMSerialSpeaker speaker{loop, [this](std::string&) { return std::move(probe); }};
+  TOLMGStreamerMusicPlayer player;
+  std::vector<std::string> failures;
+};
+
+TEST_P(RealSpeech, MessagesArrivingTogetherOverASongAreSpokenOneAtATimeAndStopEndsThem) {
+  const QString song = dir.filePath(QStringLiteral("song.wav"));
+  ASSERT_TRUE(writeToneFile(song, 8.0));
+  player.play(QUrl::fromLocalFile(song));
+  runFor(500);
+
+  const std::size_t together = recorder.mark();
+  // As three alarms due in the same second bring them: a stop and a message each.
+  for (const char* message : {"Wake up", "The tea is ready", "Leave now for the train"}) {
+    speaker.stopSpeaking();
+    EXPECT_TRUE(speaker.say(message));
+  }
+  ASSERT_TRUE(waitUntil([&] { return !speaker.isSpeaking(); }, 30000));
+  const std::size_t spoken = recorder.mark();
+  EXPECT_EQ(player.duckFactor(), 1.0f);
+
+  speaker.say("This message is long, and it is cut off before it could ever end");
+  runFor(700);
+  const std::size_t stopped = recorder.mark();
+  speaker.stopSpeaking();
+  ASSERT_TRUE(waitUntil([&] { return !speaker.isSpeaking(); }, 10000));
+  runFor(800);
+  const std::size_t after = recorder.mark();
+  player.stop();
+  recorder.stop();
+
+  // The tone alone peaks near 19660, held low near 3930: louder is speech.
+  const std::vector<std::int16_t> samples = recorder.samples();
+  const int speech = 8000;
+  const auto bursts = soundBursts(samples, speech, 0.3, together, spoken);
+  std::printf("%s: %zu burst(s) of speech, the loudest %d; failures: %s\n", GetParam(), bursts.size(),
+              bursts.empty() ? 0 : bursts.front().peak, failures.empty() ? "none" : failures.front().c_str());
+  if (std::string(GetParam()) == "flite" && !failures.empty()) {
+    // Qt 6.4's Flite engine on PulseAudio often ends an utterance with "Audio
+    // streaming error" before a sound is heard; what matters then is that it
+    // is told and that nothing is left held low or hanging.
+    EXPECT_EQ(player.duckFactor(), 1.0f);
+  } else {
+    EXPECT_FALSE(bursts.empty()) << "nothing was spoken over the song";
+    EXPECT_GT(peakOf(samples, spoken, stopped), speech) << "the long message was not heard";
+    EXPECT_TRUE(failures.empty()) << failures.front();
+  }
+  // A little after the stop only the song is left, back at full volume.
+  const int rest = peakOf(samples, stopped + TOLMSinkRecorder::samplesIn(0.4), after);
+  EXPECT_GT(rest, 15000);
+  EXPECT_LT(rest, 21000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RealSpeech, ::testing::Values("speech-dispatcher", "flite"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "flite" ? std::string("Flite")
+                                                                     : std::string("SpeechDispatcher");
+                         });
 
 TEST(RealShell, CommandsRunInOrderWhileTheEventLoopGoesOn) {
   QTemporaryDir dir;
@@ -190,51 +386,8 @@ TEST(RealShell, AtQuitACommandStillRunningEndsWithAllItStarted) {
   }
 }
 
-// A private PulseAudio with a null sink, started and ended by the test.
-class PrivateSoundServer {
- public:
-  PrivateSoundServer() {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
-      return;
-    }
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-    env_.insert(QStringLiteral("HOME"), dir_.path());
-    QProcess daemon;
-    daemon.setProcessEnvironment(env_);
-    daemon.start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("-D"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                  QStringLiteral("--load=module-null-sink sink_name=vekkaro_null"),
-                  QStringLiteral("--load=module-native-protocol-unix")});
-    if (!daemon.waitForFinished(20000) || daemon.exitCode() != 0) return;
-    server_ = QStringLiteral("unix:") + dir_.filePath(QStringLiteral("pulse/native"));
-    env_.insert(QStringLiteral("PULSE_SERVER"), server_);
-    ready_ = pactl({QStringLiteral("info")}).has_value();
-  }
-  ~PrivateSoundServer() {
-    if (!server_.isEmpty()) pactl({QStringLiteral("exit")});
-  }
-
-  bool ready() const { return ready_; }
-  const QString& server() const { return server_; }
-  std::optional<std::string> pactl(const QStringList& arguments) {
-    QProcess p;
-    p.setProcessEnvironment(env_);
-    p.start(QStringLiteral("pactl"), arguments);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0) return std::nullopt;
-    return p.readAllStandardOutput().toStdString();
-  }
-
- private:
-  QTemporaryDir dir_;
-  QProcessEnvironment env_;
-  QString server_;
-  bool ready_ = false;
-};
-
 TEST(RealSystemVolume, UnmutesTheDefaultSinkAndSetsItToFullVolume) {
-  PrivateSoundServer sound;
+  TOLMPrivateSoundServer sound;
   if (!sound.ready()) GTEST_SKIP() << "no PulseAudio server could be started";
   ASSERT_TRUE(sound.pactl({"set-sink-mute", "@DEFAULT_SINK@", "1"}));
   ASSERT_TRUE(sound.pactl({"set-sink-volume", "@DEFAULT_SINK@", "30%"}));

@@ -59,11 +59,24 @@ class TOLMRecordingSpeaker : public TOLMSpeaker {
     if (!failure.empty()) return TOLMStatus::failure(failure);
     said.push_back(text);
     speaking = true;
+    reportSpeaking(true);
     return TOLMStatus::success();
   }
   void stopSpeaking() override {
     if (speaking) ++cutOff;
     speaking = false;
+    reportSpeaking(false);
+  }
+  // The message was said to its end.
+  void finishSpeaking() {
+    speaking = false;
+    reportSpeaking(false);
+  }
+  // The engine found, after say(), that it cannot speak.
+  void failLater(const std::string& reason) {
+    speaking = false;
+    reportSpeaking(false);
+    reportFailure(reason);
   }
 
   std::vector<std::string> said;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QUrl>
+#include <memory>
+#include <string>
+
+#include "firing/TOLMMusicPlayer.h"
+
+class QSocketNotifier;
+struct _GstBus;
+struct _GstElement;
+struct _GstMessage;
+
+// Plays songs through GStreamer's playbin, a fresh pipeline for every play, so
+// nothing left from the previous play (end of stream, a flushed or corked
+// output stream) can silence the next one. The bus is read on the main thread
+// through its poll descriptor, which works with any event dispatcher and needs
+// no GLib main loop.
+class TOLMGStreamerMusicPlayer : public TOLMMusicPlayer {
+ public:
+  TOLMGStreamerMusicPlayer();
+  ~TOLMGStreamerMusicPlayer() override;
+  TOLMGStreamerMusicPlayer(const TOLMGStreamerMusicPlayer&) = delete;
+  TOLMGStreamerMusicPlayer& operator=(const TOLMGStreamerMusicPlayer&) = delete;
+
+  void prepare() override;
+  void play(const QUrl& song) override;
+  void stop() override;
+  void start() override;
+  bool isPlaying() const override { return playing_; }
+
+  float volume() const override { return volume_; }
+  void setVolume(float volume) override;
+  float rate() const override { return rate_; }
+  void setRate(float rate) override;
+
+  // The slowest rate played: 0 or less would freeze or reverse the song.
+  static constexpr float slowestRate = 0.01f;
+
+ protected:
+  void audibleVolumeChanged() override;
+
+ private:
+  // GStreamer is set up once per process; the reason when it cannot be.
+  static const std::string& initialise();
+  void tearDown();
+  void readBus();
+  void handle(_GstMessage* message);
+  void applyRate();
+  void finish();
+  double effectiveRate() const;
+
+  _GstElement* pipeline_ = nullptr;
+  _GstBus* bus_ = nullptr;
+  std::unique_ptr<QSocketNotifier> busNotifier_;
+  // The previous pipeline's, kept one play longer: tearDown may run from its
+  // own signal, where it cannot be deleted.
+  std::unique_ptr<QSocketNotifier> retiredNotifier_;
+  QUrl song_;
+  bool playing_ = false;
+  bool ended_ = false;            // the song ended or failed: start() does nothing
+  bool prerolled_ = false;        // the pipeline has its first buffer and can seek
+  bool startWhenPrerolled_ = false;
+  double appliedRate_ = 1.0;
+  float volume_ = 1.0f;
+  float rate_ = 1.0f;
+};

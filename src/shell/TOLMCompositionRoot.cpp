@@ -9,6 +9,8 @@
 #include "clock/TOLMClockView.h"
 #include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
+#include "events/TOLMPremadeRepetitiveEventController.h"
+#include "events/TOLMRepetitiveEventCreator.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMFiringServices.h"
 #include "firing/TOLMMessageWindow.h"
@@ -39,6 +41,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildFiring(std::move(services));
   buildAlarms();
   buildClocks();
+  buildEvents();
   buildMenus();
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
@@ -105,6 +108,14 @@ void TOLMCompositionRoot::buildClocks() {
   setUps_.add(*stopWatch);
 }
 
+// ---- repeating events: the event manager and the premade events
+
+void TOLMCompositionRoot::buildEvents() {
+  eventCreator_ =
+      std::make_unique<TOLMRepetitiveEventCreator>(*prefs_, loop_, center_, dataDirectory_, queue_.get(), queue_.get());
+  premadeEvents_ = std::make_unique<TOLMPremadeRepetitiveEventController>(center_, *eventCreator_);
+}
+
 // ---- menus: every window, help and quit
 
 void TOLMCompositionRoot::buildMenus() {
@@ -114,10 +125,7 @@ void TOLMCompositionRoot::buildMenus() {
   mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
   mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
   mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
-  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
-  mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
-  mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
-  mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
+  mainMenu_->addWindow(QStringLiteral("Event Manager"), eventCreator_->eventManagerWindow());
   mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();

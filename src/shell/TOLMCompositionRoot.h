@@ -17,7 +17,9 @@ class TOLMController;
 class TOLMDefaultsStore;
 class TOLMHelpWindow;
 class TOLMMainMenu;
+class TOLMPremadeRepetitiveEventController;
 class TOLMPreferenceController;
+class TOLMRepetitiveEventCreator;
 class TOLMRunLoop;
 class TOLMTrayIcon;
 class TOLMBorderlessWindow;
@@ -30,10 +32,10 @@ class TOLMKitchenTimerWindow;
 // (every other set-up). terminate() posts will-terminate once and saves.
 //
 // One section per subsystem, built in this order (a later one may refer to an
-// earlier one): settings, application shell, firing, alarm list, then the
-// menus that reach every window. A new subsystem adds its section, hands the
-// alarm sink and the notice sink (the firing queue) to what it builds, and
-// adds its components that read settings to setUps().
+// earlier one): settings, application shell, firing, alarm list, repeating
+// events, then the menus that reach every window. A new subsystem adds its
+// section, hands the alarm sink and the notice sink (the firing queue) to
+// what it builds, and adds its components that read settings to setUps().
 class TOLMCompositionRoot {
  public:
   // services: what the firing queue plays, speaks and runs through (the
@@ -58,6 +60,8 @@ class TOLMCompositionRoot {
   void showAlarmsWindow();
   TOLMAlarmsController& alarms() const { return *alarms_; }
   TOLMAlarmFiringQueue& queue() const { return *queue_; }
+  TOLMRepetitiveEventCreator& events() const { return *eventCreator_; }
+  TOLMPremadeRepetitiveEventController& premadeEvents() const { return *premadeEvents_; }
   // The components the preferences panel asks to read their settings again.
   const TOLMPreferenceSetUpList& setUps() const { return setUps_; }
   TOLMClockView& clock() const { return *clockView_; }
@@ -71,6 +75,7 @@ class TOLMCompositionRoot {
   void buildFiring(TOLMFiringServices services);
   void buildAlarms();
   void buildClocks();
+  void buildEvents();
   void buildMenus();
 
   TOLMRunLoop& loop_;
@@ -86,6 +91,8 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMAlarmFiringQueue> queue_;
   std::unique_ptr<TOLMAlarmsController> alarms_;
   std::unique_ptr<TOLMSimpleAlarmCreator> simpleAlarmCreator_;
+  std::unique_ptr<TOLMRepetitiveEventCreator> eventCreator_;
+  std::unique_ptr<TOLMPremadeRepetitiveEventController> premadeEvents_;
   std::unique_ptr<TOLMAdvancedAlarmCreator> advancedAlarmCreator_;
   // The view goes before its window (it becomes the window's child at set-up).
   std::unique_ptr<TOLMBorderlessWindow> clockWindow_;

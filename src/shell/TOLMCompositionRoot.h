@@ -26,14 +26,19 @@ class TOLMBorderlessWindow;
 class TOLMClockView;
 class TOLMCountdownTimerWindow;
 class TOLMKitchenTimerWindow;
+class TOLMCalendarController;
+class TOLMCalendarDateEditor;
+class TOLMCalendarMatrix;
+class TOLMCalendarView;
+class TOLMCalendarWindow;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
 // (every other set-up). terminate() posts will-terminate once and saves.
 //
 // One section per subsystem, built in this order (a later one may refer to an
-// earlier one): settings, application shell, firing, alarm list, repeating
-// events, then the menus that reach every window. A new subsystem adds its
+// earlier one): settings, application shell, firing, alarm list, clocks,
+// repeating events, the calendar, then the menus that reach every window. A new subsystem adds its
 // section, hands the alarm sink and the notice sink (the firing queue) to
 // what it builds, and adds its components that read settings to setUps().
 class TOLMCompositionRoot {
@@ -68,6 +73,12 @@ class TOLMCompositionRoot {
   TOLMBorderlessWindow& clockWindow() const { return *clockWindow_; }
   TOLMKitchenTimerWindow& kitchenWindow() const { return *kitchenWindow_; }
   TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
+  TOLMCalendarController& calendar() const { return *calendarController_; }
+  TOLMCalendarMatrix& calendarMatrix() const { return *calendarMatrix_; }
+  TOLMCalendarDateEditor& dateEditor() const { return *dateEditor_; }
+  TOLMCalendarWindow& calendarWindow() const { return *calendarWindow_; }
+  TOLMBorderlessWindow& desktopCalendarWindow() const { return *desktopCalendarWindow_; }
+  TOLMCalendarView& calendarView() const { return *calendarView_; }
 
  private:
   void buildSettings(const std::string& homeDirectory);
@@ -76,6 +87,7 @@ class TOLMCompositionRoot {
   void buildAlarms();
   void buildClocks();
   void buildEvents();
+  void buildCalendar();
   void buildMenus();
 
   TOLMRunLoop& loop_;
@@ -99,6 +111,15 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMClockView> clockView_;
   std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
   std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
+  // The windows before what moves between them (the content view and the
+  // placeholder are their children at the end).
+  std::unique_ptr<TOLMCalendarWindow> calendarWindow_;
+  std::unique_ptr<TOLMBorderlessWindow> desktopCalendarWindow_;
+  std::unique_ptr<TOLMCalendarDateEditor> dateEditor_;
+  std::unique_ptr<TOLMCalendarView> calendarView_;
+  // A child of the view.
+  TOLMCalendarMatrix* calendarMatrix_ = nullptr;
+  std::unique_ptr<TOLMCalendarController> calendarController_;
   TOLMPreferenceSetUpList setUps_;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;

@@ -2,7 +2,6 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRectF>
 
 #include "calendar/TOLMCalendarData.h"
@@ -111,16 +110,7 @@ void TOLMCalendarCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fr
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(frame, fill);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (hasEvents()) {
-    // The half above the diagonal from the top-left to the bottom-right corner.
-    QPainterPath mark;
-    mark.moveTo(frame.topLeft());
-    mark.lineTo(frame.bottomRight());
-    mark.lineTo(frame.topRight());
-    mark.closeSubpath();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(mark, prefs.holidayColor(true));
-  }
+  if (hasEvents()) painter.drawImage(frame.topLeft(), controlView_.eventMarkOfSize(frame.size().toSize()));
   if (!title_.isEmpty()) {
     painter.setPen(prefs.dateNumberColor(true));
     painter.drawText(frame, Qt::AlignCenter, title_);

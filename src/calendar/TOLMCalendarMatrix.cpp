@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -302,6 +303,33 @@ void TOLMCalendarMatrix::layOutNumbers() {
 
 void TOLMCalendarMatrix::resizeEvent(QResizeEvent*) { layOutNumbers(); }
 
+const QImage& TOLMCalendarMatrix::eventMarkOfSize(QSize size) const {
+  const QColor color = prefs_.holidayColor(true);
+  if (color != eventMarkColor_) {
+    eventMarks_.clear();
+    eventMarkColor_ = color;
+  }
+  // Sizes of a few neighbouring widths and heights at a time (cells on whole pixels).
+  if (eventMarks_.size() > 16) eventMarks_.clear();
+  QImage& mark = eventMarks_[{size.width(), size.height()}];
+  if (mark.isNull()) {
+    const qreal ratio = devicePixelRatioF();
+    mark = QImage(QSize(std::max(1, qRound(size.width() * ratio)), std::max(1, qRound(size.height() * ratio))),
+                  QImage::Format_ARGB32_Premultiplied);
+    mark.setDevicePixelRatio(ratio);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(size.width(), size.height());
+    path.lineTo(size.width(), 0);
+    path.closeSubpath();
+    painter.fillPath(path, color);
+  }
+  return mark;
+}
+
 void TOLMCalendarMatrix::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawRect(painter);
@@ -309,9 +337,23 @@ void TOLMCalendarMatrix::paintEvent(QPaintEvent*) {
 
 void TOLMCalendarMatrix::drawRect(QPainter& painter) {
   painter.save();
-  // The background shows only in the gaps: the separator colour.
+  // The background shows only in the gaps: the separator colour. Only the
+  // gaps are filled, since the cells cover the rest with their own colours,
+  // and a row at a time: a fill many lines high goes to Qt's thread pool,
+  // whose hand-over costs more than the fill.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor_);
+  for (int row = 0; row < kRows; ++row) {
+    const QRectF first = cellFrameAtRow_column(row, 0);
+    for (int column = 0; column + 1 < kColumns; ++column) {
+      const double left = cellFrameAtRow_column(row, column).right();
+      const double right = cellFrameAtRow_column(row, column + 1).left();
+      painter.fillRect(QRectF(left, first.top(), right - left, first.height()), backgroundColor_);
+    }
+    if (row + 1 < kRows) {
+      const double bottom = cellFrameAtRow_column(row + 1, 0).top();
+      painter.fillRect(QRectF(0, first.bottom(), width(), bottom - first.bottom()), backgroundColor_);
+    }
+  }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // A hidden grid gets its resize events only when shown.
   layOutNumbers();

@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
 #include <array>
+#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,6 +111,11 @@ class TOLMCalendarMatrix : public QWidget, public TOLMPreferenceSetUp, public TO
 
   // Paints the grid (the painter's coordinates are the grid's).
   void drawRect(QPainter& painter);
+  // The corner mark of a day with events, in holidayColor: the half of a cell
+  // above its diagonal from the top-left to the bottom-right corner. Made once
+  // per cell size and colour (filling an antialiased path wakes Qt's thread
+  // pool; drawing the made image does not).
+  const QImage& eventMarkOfSize(QSize size) const;
   const QColor& separatorColor() const { return backgroundColor_; }
 
  protected:
@@ -139,5 +147,7 @@ class TOLMCalendarMatrix : public QWidget, public TOLMPreferenceSetUp, public TO
   TOLMCalendarCell* selected_ = nullptr;
   QColor backgroundColor_;
   QFont numberFont_;
+  mutable std::map<std::pair<int, int>, QImage> eventMarks_;
+  mutable QColor eventMarkColor_;
   TOLMObserverToken setUpObserver_;
 };

@@ -106,10 +106,7 @@ void TOLMCalendarCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fr
                       : isToday    ? prefs.todayColor(true)
                                    : prefs.dateBoxColor(true);
   painter.save();
-  // The cell's own colour, not blended with the separator colour beneath.
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(frame, fill);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (hasEvents()) painter.drawImage(frame.topLeft(), controlView_.eventMarkOfSize(frame.size().toSize()));
   if (!title_.isEmpty()) {
     painter.setPen(prefs.dateNumberColor(true));

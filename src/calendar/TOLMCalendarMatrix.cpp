@@ -337,11 +337,10 @@ void TOLMCalendarMatrix::paintEvent(QPaintEvent*) {
 
 void TOLMCalendarMatrix::drawRect(QPainter& painter) {
   painter.save();
-  // The background shows only in the gaps: the separator colour. Only the
-  // gaps are filled, since the cells cover the rest with their own colours,
-  // and a row at a time: a fill many lines high goes to Qt's thread pool,
-  // whose hand-over costs more than the fill.
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  // The separator colour fills the gaps between the cells only, so each
+  // cell's colour lies over the calendar's background rather than over the
+  // separator; a row at a time, since a fill many lines high goes to Qt's
+  // thread pool, whose hand-over costs more than the fill.
   for (int row = 0; row < kRows; ++row) {
     const QRectF first = cellFrameAtRow_column(row, 0);
     for (int column = 0; column + 1 < kColumns; ++column) {
@@ -354,7 +353,6 @@ void TOLMCalendarMatrix::drawRect(QPainter& painter) {
       painter.fillRect(QRectF(0, first.bottom(), width(), bottom - first.bottom()), backgroundColor_);
     }
   }
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // A hidden grid gets its resize events only when shown.
   layOutNumbers();
   painter.setFont(numberFont_);

@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   lunch->setDaysOfWeek_weeksOfMonth_monthsOfYear(TOLMRepetitiveEvent::List{5}, TOLMRepetitiveEvent::List{1, 3},
                                                  allMonths());
   events.push_back(lunch);
-  auto birthday = TOLMRepetitiveEvent::initWithName_message_firstDate_lastDate("Anna's birthday", "", std::nullopt,
-                                                                              std::nullopt);
-  birthday->setDaysOfMonth_monthsOfYear(TOLMRepetitiveEvent::List{other(6)}, TOLMRepetitiveEvent::List{month});
+  auto birthday = TOLMRepetitiveEvent::initWithName_message_firstDate_lastDate(
+      "Anna's birthday", "Flowers and a card", std::nullopt, std::nullopt);
+  birthday->setDaysOfMonth_monthsOfYear(TOLMRepetitiveEvent::List{today}, TOLMRepetitiveEvent::List{month});
   events.push_back(birthday);
   TOLMArchiveList list;
   for (const auto& event : events) list.push_back(TOLMArchiveObject::record(event));

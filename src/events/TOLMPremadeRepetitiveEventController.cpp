@@ -11,8 +11,8 @@
 
 TOLMPremadeRepetitiveEventController::TOLMPremadeRepetitiveEventController(TOLMNotificationCenter& center,
                                                                            TOLMRepetitiveEventCreator& creator)
-    : creator_(creator), sheet_(std::make_unique<TOLMPremadeEventSheet>(creator.eventManagerWindow())) {
-  TOLMPremadeEventSheet* sheet = sheet_.get();
+    : creator_(creator), sheet_(new TOLMPremadeEventSheet(creator.eventManagerWindow())) {
+  TOLMPremadeEventSheet* sheet = sheet_.data();
   QObject::connect(sheet->addButton(), &QPushButton::clicked, sheet, [this] { addSelectedEvent(); });
   QObject::connect(sheet->cancelButton(), &QPushButton::clicked, sheet, [this] { cancelEventAddition(); });
   QObject::connect(sheet->events(), &QTableView::doubleClicked, sheet, [this] { addSelectedEvent(); });
@@ -23,7 +23,9 @@ TOLMPremadeRepetitiveEventController::TOLMPremadeRepetitiveEventController(TOLMN
 }
 
 TOLMPremadeRepetitiveEventController::~TOLMPremadeRepetitiveEventController() {
+  if (!sheet_) return;
   sheet_->tableModel()->setDataSource(nullptr);
+  delete sheet_.data();
 }
 
 TOLMPremadeRepetitiveEventController::Events TOLMPremadeRepetitiveEventController::premadeEvents() {
@@ -41,6 +43,11 @@ void TOLMPremadeRepetitiveEventController::setUpEventController() {
 }
 
 void TOLMPremadeRepetitiveEventController::bringForthEventAdditionSheet(QObject*) {
+  // The first event chosen, so Add (or Enter) adds it at once.
+  QTableView* table = sheet_->events();
+  if (TOLMRepetitiveEventDataSource::selectedRow(table) < 0 && dataSource_.numberOfRowsInTableView() > 0) {
+    table->selectRow(0);
+  }
   sheet_->open();
 }
 

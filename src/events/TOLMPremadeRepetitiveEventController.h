@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
 
+#include "events/TOLMPremadeEventSheet.h"
 #include "events/TOLMPremadeRepetitiveEventControllerDataSource.h"
 #include "platform/TOLMNotificationCenter.h"
 
 class QObject;
-class TOLMPremadeEventSheet;
 class TOLMRepetitiveEventCreator;
 
 // The premade events: ready-made events no rule list can describe (Easter),
@@ -40,7 +40,8 @@ class TOLMPremadeRepetitiveEventController {
  private:
   TOLMRepetitiveEventCreator& creator_;
   TOLMPremadeRepetitiveEventControllerDataSource dataSource_;
-  std::unique_ptr<TOLMPremadeEventSheet> sheet_;
+  // A child of the event manager window, which deletes it if it goes first.
+  QPointer<TOLMPremadeEventSheet> sheet_;
   bool setUp_ = false;
   TOLMObserverToken setUpObserver_;
 };

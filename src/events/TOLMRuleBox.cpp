@@ -98,7 +98,13 @@ void TOLMRuleBox::layOut(Kind kind, const TOLMRepetitiveEvent::OptionalList& on)
   if (on) {
     for (const std::int32_t value : *on) setValue(value, true);
   }
-  scroll_->setWidget(matrix_);
+  // The cells stay at the top of the box however tall it is.
+  auto* holder = new QWidget();
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->addWidget(matrix_);
+  column->addStretch(1);
+  scroll_->setWidget(holder);
 }
 
 void TOLMRuleBox::setValue(int value, bool on) {

@@ -401,8 +401,10 @@ TEST_F(EventManagerTest, EasterFromThePremadeSheetJoinsAsACopyThatTheEditorCanno
   EXPECT_EQ(sheet.parentWidget(), creator->eventManagerWindow());
   EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
   EXPECT_EQ(sheet.tableModel()->data(sheet.tableModel()->index(0, 0)).toString(), "Easter");
+  EXPECT_EQ(TOLMRepetitiveEventDataSource::selectedRow(sheet.events()), 0) << "offered at once";
 
   // Nothing selected: the sheet stays and the list too.
+  sheet.events()->clearSelection();
   premade->addSelectedEvent();
   EXPECT_TRUE(sheet.isVisible());
   EXPECT_TRUE(events().empty());

@@ -16,7 +16,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
   libglib2.0-bin tar
-  xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick openbox tint2 xcompmgr xdotool python3
+  xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick openbox tint2 xcompmgr xdotool python3 hsetroot
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )
 

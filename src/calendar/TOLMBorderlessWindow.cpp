@@ -24,12 +24,18 @@ TOLMBorderlessWindow::~TOLMBorderlessWindow() = default;
 
 void TOLMBorderlessWindow::setContentView(QWidget* view) {
   if (view == contentView_) return;
-  if (contentView_) {
+  // The old content may have moved into another window already (the calendar
+  // moves between this window and the ordinary one).
+  if (contentView_ && contentView_->parentWidget() == this) {
     layout()->removeWidget(contentView_);
     contentView_->setParent(nullptr);
   }
   contentView_ = view;
-  if (view) layout()->addWidget(view);
+  if (view) {
+    layout()->addWidget(view);
+    // Taken from a window that was shown, it comes hidden.
+    view->show();
+  }
 }
 
 void TOLMBorderlessWindow::makeKeyAndOrderFront() {

@@ -6,6 +6,12 @@
 
 #include "alarms/TOLMAlarmsController.h"
 #include "calendar/TOLMBorderlessWindow.h"
+#include "calendar/TOLMCalendarController.h"
+#include "calendar/TOLMCalendarDateEditor.h"
+#include "calendar/TOLMCalendarDateEditorWindow.h"
+#include "calendar/TOLMCalendarMatrix.h"
+#include "calendar/TOLMCalendarView.h"
+#include "calendar/TOLMCalendarWindow.h"
 #include "clock/TOLMClockView.h"
 #include "editors/TOLMAdvancedAlarmCreator.h"
 #include "editors/TOLMSimpleAlarmCreator.h"
@@ -44,6 +50,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildAlarms();
   buildClocks();
   buildEvents();
+  buildCalendar();
   buildPreferencesPanel();
   buildMenus();
   // Before any notification, so every first save can create its file.
@@ -119,6 +126,29 @@ void TOLMCompositionRoot::buildEvents() {
   premadeEvents_ = std::make_unique<TOLMPremadeRepetitiveEventController>(center_, *eventCreator_);
 }
 
+// ---- calendar: the month grid, the date inspector, the two calendar windows
+
+void TOLMCompositionRoot::buildCalendar() {
+  calendarWindow_ = std::make_unique<TOLMCalendarWindow>();
+  desktopCalendarWindow_ = std::make_unique<TOLMBorderlessWindow>(*prefs_, TOLMBorderlessWindow::Rules::Calendar);
+  desktopCalendarWindow_->setWindowTitle(QStringLiteral("Desktop Calendar"));
+  dateEditor_ = std::make_unique<TOLMCalendarDateEditor>(loop_, center_, dataDirectory_, queue_.get(), queue_.get());
+  calendarMatrix_ = new TOLMCalendarMatrix(*prefs_, loop_, center_);
+  calendarView_ = std::make_unique<TOLMCalendarView>(*prefs_, calendarMatrix_);
+  calendarMatrix_->setDateEditor(dateEditor_.get());
+  dateEditor_->setMatrix(calendarMatrix_);
+  // The grid marks the days events fall on; the event manager refills it
+  // after every change to its list.
+  calendarMatrix_->setEvents(eventCreator_.get());
+  eventCreator_->setMatrix(calendarMatrix_);
+  calendarController_ = std::make_unique<TOLMCalendarController>(*prefs_, center_);
+  calendarController_->setOpaqueWindow(calendarWindow_.get());
+  calendarController_->setDesktopWindow(desktopCalendarWindow_.get());
+  calendarController_->setContentView(calendarView_.get());
+  setUps_.add(*calendarMatrix_);
+  setUps_.add(*calendarController_);
+}
+
 // ---- the preferences panel: shows the settings at start-up, and has the
 // components of setUps() apply each change
 
@@ -136,8 +166,10 @@ void TOLMCompositionRoot::buildMenus() {
   mainMenu_->addWindowToggle(QStringLiteral("Clock"), [this] { clockView_->toggleClock(); });
   mainMenu_->addWindow(QStringLiteral("Kitchen Timer"), kitchenWindow_.get());
   mainMenu_->addWindow(QStringLiteral("Stopwatch"), stopWatchWindow_.get());
-  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->addWindow(QStringLiteral("Event Manager"), eventCreator_->eventManagerWindow());
+  mainMenu_->addWindowToggle(QStringLiteral("Calendar"), [this] { calendarController_->toggleCalendar(); });
+  mainMenu_->addWindow(QStringLiteral("Date Inspector"), &dateEditor_->window());
+  mainMenu_->setDockMenuProvider([this] { return controller_->applicationDockMenu(); });
   mainMenu_->setPreferencesAction([this] { preferencesPanelController_->showPanel(); });
   mainMenu_->setHelpAction([this] {
     helpWindow_->show();
@@ -154,6 +186,8 @@ void TOLMCompositionRoot::buildMenus() {
 
 TOLMCompositionRoot::~TOLMCompositionRoot() {
   terminate();
+  // The grid goes with the calendar, before the event manager.
+  eventCreator_->setMatrix(nullptr);
   defaults_->setNoticeSink({});  // the queue goes first
 }
 

@@ -28,6 +28,11 @@ class TOLMCountdownTimerWindow;
 class TOLMKitchenTimerWindow;
 class TOLMPreferencePanel;
 class TOLMPreferencePanelController;
+class TOLMCalendarController;
+class TOLMCalendarDateEditor;
+class TOLMCalendarMatrix;
+class TOLMCalendarView;
+class TOLMCalendarWindow;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
@@ -35,8 +40,8 @@ class TOLMPreferencePanelController;
 //
 // One section per subsystem, built in this order (a later one may refer to an
 // earlier one): settings, application shell, firing, alarm list, clocks,
-// repeating events, the preferences panel, then the menus that reach every
-// window. A new subsystem adds its section, hands the alarm sink and the
+// repeating events, the calendar, the preferences panel, then the menus that
+// reach every window. A new subsystem adds its section, hands the alarm sink and the
 // notice sink (the firing queue) to what it builds, and adds its components
 // that read settings to setUps().
 class TOLMCompositionRoot {
@@ -85,6 +90,7 @@ class TOLMCompositionRoot {
   void buildAlarms();
   void buildClocks();
   void buildEvents();
+  void buildCalendar();
   void buildPreferencesPanel();
   void buildMenus();
 
@@ -109,6 +115,15 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMClockView> clockView_;
   std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
   std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
+  // The windows before what moves between them (the content view and the
+  // placeholder are their children at the end).
+  std::unique_ptr<TOLMCalendarWindow> calendarWindow_;
+  std::unique_ptr<TOLMBorderlessWindow> desktopCalendarWindow_;
+  std::unique_ptr<TOLMCalendarDateEditor> dateEditor_;
+  std::unique_ptr<TOLMCalendarView> calendarView_;
+  // A child of the view.
+  TOLMCalendarMatrix* calendarMatrix_ = nullptr;
+  std::unique_ptr<TOLMCalendarController> calendarController_;
   TOLMPreferenceSetUpList setUps_;
   // After every component its steps reach.
   std::unique_ptr<TOLMPreferencePanel> preferencesPanel_;

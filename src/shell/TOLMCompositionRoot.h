@@ -82,6 +82,12 @@ class TOLMCompositionRoot {
   // shows a tray icon, and when the user chose to run without one (then a
   // later start brings the alarm window back). Known after launch().
   bool keepsRunningWithoutWindows() const;
+  TOLMCalendarController& calendar() const { return *calendarController_; }
+  TOLMCalendarMatrix& calendarMatrix() const { return *calendarMatrix_; }
+  TOLMCalendarDateEditor& dateEditor() const { return *dateEditor_; }
+  TOLMCalendarWindow& calendarWindow() const { return *calendarWindow_; }
+  TOLMBorderlessWindow& desktopCalendarWindow() const { return *desktopCalendarWindow_; }
+  TOLMCalendarView& calendarView() const { return *calendarView_; }
 
  private:
   void buildSettings(const std::string& homeDirectory);

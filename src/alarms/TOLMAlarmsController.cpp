@@ -221,6 +221,13 @@ void TOLMAlarmsController::establishTimers() {
                                 : "Next Alarm Date: " + alarmsQueue_.front()->alarmFireDate().convertToString();
   window_->setWindowTitle(QString::fromStdString(title));
   window_->tableModel()->reloadData();
+  if (nextAlarmObserver_) {
+    if (alarmsQueue_.empty()) {
+      nextAlarmObserver_(nullptr, std::nullopt);
+    } else {
+      nextAlarmObserver_(alarmsQueue_.front()->alarm(), alarmsQueue_.front()->alarmFireDate());
+    }
+  }
 }
 
 void TOLMAlarmsController::alarmShouldFire(TOLMTimer& timer) {

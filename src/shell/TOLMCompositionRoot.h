@@ -24,14 +24,19 @@ class TOLMBorderlessWindow;
 class TOLMClockView;
 class TOLMCountdownTimerWindow;
 class TOLMKitchenTimerWindow;
+class TOLMAlarmNotifier;
+class TOLMDesktopNotifications;
+class TOLMMissedAlarms;
+class TOLMNextAlarmToolTip;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
 // (every other set-up). terminate() posts will-terminate once and saves.
 //
 // One section per subsystem, built in this order (a later one may refer to an
-// earlier one): settings, application shell, firing, alarm list, then the
-// menus that reach every window. A new subsystem adds its section, hands the
+// earlier one): settings, application shell, firing, alarm list, clocks, the
+// menus that reach every window, then the desktop (tray click and tooltip,
+// missed alarms). A new subsystem adds its section, hands the
 // alarm sink and the notice sink (the firing queue) to what it builds, and
 // adds its components that read settings to setUps().
 class TOLMCompositionRoot {
@@ -64,6 +69,14 @@ class TOLMCompositionRoot {
   TOLMBorderlessWindow& clockWindow() const { return *clockWindow_; }
   TOLMKitchenTimerWindow& kitchenWindow() const { return *kitchenWindow_; }
   TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
+  // Ringing alarms are shown as desktop notifications through the service
+  // (main hands it the session bus's); without one, none are.
+  void setDesktopNotifications(std::unique_ptr<TOLMDesktopNotifications> service);
+  TOLMAlarmNotifier* alarmNotifier() const { return alarmNotifier_.get(); }
+  TOLMMissedAlarms& missedAlarms() const { return *missedAlarms_; }
+  TOLMNextAlarmToolTip& nextAlarmToolTip() const { return *nextAlarmToolTip_; }
+  // The tray icon's left click: shows the alarm window, or hides it when shown.
+  void toggleAlarmsWindow();
 
  private:
   void buildSettings(const std::string& homeDirectory);
@@ -72,6 +85,7 @@ class TOLMCompositionRoot {
   void buildAlarms();
   void buildClocks();
   void buildMenus();
+  void buildDesktop();
 
   TOLMRunLoop& loop_;
   TOLMNotificationCenter& center_;
@@ -92,6 +106,10 @@ class TOLMCompositionRoot {
   std::unique_ptr<TOLMClockView> clockView_;
   std::unique_ptr<TOLMKitchenTimerWindow> kitchenWindow_;
   std::unique_ptr<TOLMCountdownTimerWindow> stopWatchWindow_;
+  // After what they refer to: the tray icon, the queue, the alarm list.
+  std::unique_ptr<TOLMNextAlarmToolTip> nextAlarmToolTip_;
+  std::unique_ptr<TOLMMissedAlarms> missedAlarms_;
+  std::unique_ptr<TOLMAlarmNotifier> alarmNotifier_;
   TOLMPreferenceSetUpList setUps_;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;

@@ -4,12 +4,12 @@
 
 #include "platform/TOLMAutostart.h"
 
-const char* const TOLMAutostartNote::text =
+const char* const TOLMAutostartNote::message =
     "Alarms ring only while Vekkaro is running, and it does not start when you log in. To have it start, "
     "turn on \u201cStart Vekkaro when I log in\u201d in the preferences.";
 
 TOLMAutostartNote::TOLMAutostartNote(QWidget* sheet)
-    : QLabel(QString::fromUtf8(text), sheet),
+    : QLabel(QString::fromUtf8(message), sheet),
       sheet_(sheet),
       autostartIsOn_([] { return TOLMAutostart::standard().isEnabled(); }) {
   setObjectName(QStringLiteral("autostartNote"));

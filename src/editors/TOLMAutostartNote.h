@@ -9,7 +9,7 @@
 class TOLMAutostartNote : public QLabel {
   Q_OBJECT
  public:
-  static const char* const text;
+  static const char* const message;
 
   // sheet: the window whose opening refreshes the note.
   explicit TOLMAutostartNote(QWidget* sheet);

@@ -42,7 +42,9 @@ QString TOLMNextAlarmToolTip::whenText(const TOLMDate& fire, const TOLMDate& now
   } else if (days == 1) {
     day = QStringLiteral("tomorrow");
   } else if (days > 1 && days < 7) {
-    day = QString::fromStdString(dayForNumber(fire.dayOfWeek()));
+    // From the civil date: a date made from fields alone carries no weekday.
+    day = QString::fromStdString(dayForNumber(static_cast<int>(
+        std::chrono::weekday{std::chrono::sys_days{std::chrono::days{dayNumber(fire)}}}.c_encoding())));
   } else {
     day = QStringLiteral("%1 %2").arg(QString::fromStdString(monthForNumber(fire.month()))).arg(fire.day());
     if (fire.year() != now.year()) day += QStringLiteral(", %1").arg(fire.year());

@@ -28,7 +28,7 @@ TEST(AutostartNoteTest, BothSheetsShowTheNoteOnlyWhileAutostartIsOff) {
     ASSERT_TRUE(autostart.setEnabled(false));
     sheet->show();
     EXPECT_TRUE(note->isVisible()) << name;
-    EXPECT_EQ(note->text().toStdString(), TOLMAutostartNote::text);
+    EXPECT_EQ(note->text().toStdString(), TOLMAutostartNote::message);
     sheet->hide();
     // Turned on meanwhile (in the preferences, or by hand): looked at again when the sheet opens.
     ASSERT_TRUE(autostart.setEnabled(true));

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A real desktop notification server for tests: a private session bus
 // (dbus-daemon, no service activation), an X server (Xvfb) and dunst on it.
@@ -81,7 +82,7 @@ class TOLMNotificationServer {
   // Opens dunst's context menu (the chooser answers by itself); returns the
   // lines the chooser was offered, once it has run.
   QStringList openContextMenu() {
-    if (dunstctl({"context"}).isNull()) return {};
+    if (!dunstctl({"context"})) return {};
     QStringList offered;
     waitFor([&] {
       QFile file(dir_.filePath("offered"));
@@ -91,7 +92,7 @@ class TOLMNotificationServer {
     });
     return offered;
   }
-  int displayedCount() { return dunstctl({"count", "displayed"}).trimmed().toInt(); }
+  int displayedCount() { return dunstctl({"count", "displayed"}).value_or("-1").trimmed().toInt(); }
   // "appname|summary|body|icon|urgency" for each notification dunst showed.
   QStringList shown() const {
     QFile file(dir_.filePath("shown"));
@@ -101,13 +102,14 @@ class TOLMNotificationServer {
   // What dunst said on its output.
   QString serverLog() { return QString::fromLocal8Bit(dunst_.readAll()); }
 
-  QString dunstctl(const QStringList& arguments) {
+  // Its output; none when it failed.
+  std::optional<QString> dunstctl(const QStringList& arguments) {
     QProcess control;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
     control.setProcessEnvironment(environment);
     control.start("dunstctl", arguments);
-    if (!control.waitForFinished(10000) || control.exitCode() != 0) return {};
+    if (!control.waitForFinished(10000) || control.exitCode() != 0) return std::nullopt;
     return QString::fromUtf8(control.readAllStandardOutput());
   }
 

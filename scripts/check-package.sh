@@ -40,20 +40,22 @@ done
 echo "== dependencies"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $DEPENDS"
+NAMES=()
 IFS=',' read -ra entries <<<"$DEPENDS"
 for entry in "${entries[@]}"; do
   name=$(echo "$entry" | sed -e 's/^ *//' -e 's/ *(.*//')
+  NAMES+=("$name")
   dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
     fail "depends on $name, which is not an installed Debian package"
 done
 # Every library the program links directly comes from a package it depends on.
-objdump -p "$PREFIX/bin/vekkaro" | awk '/NEEDED/{print $2}' | while read -r soname; do
-  path=$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64|x86_64|64bit/ {print $NF; exit}')
-  [ -n "$path" ] || path=$(ldconfig -p | awk -v n="$soname" '$1 == n {print $NF; exit}')
+LIBRARY_CACHE=$(ldconfig -p)
+for soname in $(objdump -p "$PREFIX/bin/vekkaro" | awk '/NEEDED/{print $2}'); do
+  path=$(awk -v n="$soname" '$1 == n && /x86-64/ {print $NF; exit}' <<<"$LIBRARY_CACHE")
   [ -n "$path" ] || fail "$soname is not on this machine"
-  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
-  [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
-  echo ", $DEPENDS," | grep -q -E "[ ,]$owner( \(|,)" || fail "links $soname (package $owner), which Depends does not name"
+  owner=$( (dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true) | head -1 | cut -d: -f1)
+  [ -n "$owner" ] || fail "no Debian package owns $path"
+  printf '%s\n' "${NAMES[@]}" | grep -qxF "$owner" || fail "links $soname (package $owner), which Depends does not name"
 done
 
 echo "== the installed program"

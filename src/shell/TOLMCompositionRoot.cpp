@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTextBrowser>
 
+#include "alarms/TOLMAlarm.h"
 #include "alarms/TOLMAlarmsController.h"
 #include "calendar/TOLMBorderlessWindow.h"
 #include "clock/TOLMClockView.h"
@@ -13,11 +14,10 @@
 #include "firing/TOLMFiringServices.h"
 #include "firing/TOLMMessageWindow.h"
 #include "platform/TOLMDefaultsStore.h"
+#include "platform/TOLMDesktopNotifications.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
-#include "alarms/TOLMAlarm.h"
-#include "platform/TOLMDesktopNotifications.h"
 #include "shell/TOLMAlarmNotifier.h"
 #include "shell/TOLMController.h"
 #include "shell/TOLMDataDirectory.h"

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -141,20 +140,15 @@ class TOLMNotificationServer {
   }
 
   bool startX() {
-    for (int display = 140; display < 200; ++display) {
-      if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display))) continue;
-      x_.start("Xvfb", {QStringLiteral(":%1").arg(display), "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-      if (!x_.waitForStarted(5000)) continue;
-      const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-      if (waitFor([&] { return QFileInfo::exists(socket) || x_.state() == QProcess::NotRunning; }, 10000) &&
-          x_.state() == QProcess::Running) {
-        display_ = QStringLiteral(":%1").arg(display);
-        return true;
-      }
-      x_.kill();
-      x_.waitForFinished(3000);
+    // Xvfb picks a free display itself and writes its number to standard output.
+    x_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    if (!x_.waitForStarted(5000)) return fail("Xvfb did not start");
+    if (!waitFor([&] { return x_.canReadLine() || x_.waitForReadyRead(10) || x_.state() == QProcess::NotRunning; }, 10000) ||
+        !x_.canReadLine()) {
+      return fail("Xvfb gave no display");
     }
-    return fail("no X server could be started");
+    display_ = QLatin1Char(':') + QString::fromUtf8(x_.readLine()).trimmed();
+    return true;
   }
 
   bool startDunst() {

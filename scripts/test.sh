@@ -38,6 +38,13 @@ export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
 
+# The Debian package: a release build of the program alone, validated,
+# installed into a scratch root and started once.
+PACKAGE_START=$(date +%s)
+DEB=$(bash scripts/package.sh)
+bash scripts/check-package.sh "$DEB"
+echo "The package was built and checked in $(( $(date +%s) - PACKAGE_START )) s."
+
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 if [ -x scripts/fuzz.sh ] || [ -f scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh "$FUZZ_SECONDS"

@@ -221,13 +221,21 @@ void TOLMAlarmsController::establishTimers() {
                                 : "Next Alarm Date: " + alarmsQueue_.front()->alarmFireDate().convertToString();
   window_->setWindowTitle(QString::fromStdString(title));
   window_->tableModel()->reloadData();
+  if (nextAlarmObserver_) {
+    if (alarmsQueue_.empty()) {
+      nextAlarmObserver_(nullptr, std::nullopt);
+    } else {
+      nextAlarmObserver_(alarmsQueue_.front()->alarm(), alarmsQueue_.front()->alarmFireDate());
+    }
+  }
 }
 
 void TOLMAlarmsController::alarmShouldFire(TOLMTimer& timer) {
   const auto* wrapper = std::any_cast<std::shared_ptr<TOLMAlarmFireTimeWrapper>>(&timer.userInfo());
   if (!wrapper || !*wrapper) return;
   const TOLMDate fireDate = (*wrapper)->alarmFireDate();
-  TOLMTimingLog::markDue("alarm-timer-fired", timer.fireDate());
+  // Against the alarm's own second: armed within that second, the timer fires at once.
+  TOLMTimingLog::markDue("alarm-timer-fired", fireDate.getDate());
   const TOLMAlarmsDataSource::Alarms due = dataSource_.allAlarmsWithFireDate(fireDate);
 
   // A late ring (clock stepped forward, machine resumed) stands for every

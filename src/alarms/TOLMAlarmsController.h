@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   void setSimpleAlarmControl(TOLMAlarmEditor* editor) { simpleAlarmControl_ = editor; }
   // Until one is set, the simple editor serves for both choices.
   void setAdvancedAlarmControl(TOLMAlarmEditor* editor) { advancedAlarmControl_ = editor; }
+  // Told the alarm that rings next and when (none: no alarm will ring) each
+  // time the list's timer is armed again.
+  using NextAlarmObserver = std::function<void(const std::shared_ptr<TOLMAlarm>& alarm, const std::optional<TOLMDate>& fire)>;
+  void setNextAlarmObserver(NextAlarmObserver observer) { nextAlarmObserver_ = std::move(observer); }
   QMainWindow* alarmsWindow() const;
   TOLMAlarmsWindow& window() const { return *window_; }
   TOLMAlarmsDataSource& dataSource() { return dataSource_; }
@@ -94,6 +99,7 @@ class TOLMAlarmsController : public TOLMAlarmSheetRequestor {
   TOLMAlarmSink* alarmSink_;
   TOLMNoticeSink* noticeSink_;
 
+  NextAlarmObserver nextAlarmObserver_;
   TOLMAlarmEditor* advancedAlarmControl_ = nullptr;
   TOLMAlarmEditor* simpleAlarmControl_ = nullptr;
   // The editor whose sheet is open: its answer is the one to store, whatever

@@ -57,6 +57,26 @@ void TOLMAlarmsDataSource::forgetAlarmsNoLongerListed() {
   std::erase_if(deliveredThrough_, [&](const auto& entry) { return !listed.contains(entry.first); });
 }
 
+std::vector<TOLMMissedFire> TOLMAlarmsDataSource::firesBetween(double from, double to, std::size_t limit) const {
+  std::vector<TOLMMissedFire> fires;
+  if (limit == 0 || !(from < to)) return fires;
+  const TOLMDate start = TOLMDate::initWithCalendarDate(from);
+  const int count = static_cast<int>(std::min<std::size_t>(limit, 1'000'000));
+  for (const auto& alarm : alarms_) {
+    // Each alarm's earliest fires suffice: the earliest of all are among them.
+    for (const TOLMDate& fire : TOLMAlarmFireDates::nearestFiresAfterDate_ForAlarm_count(start, *alarm, count)) {
+      const double instant = fire.getDate();
+      if (instant > to) break;
+      if (instant <= from) continue;
+      fires.push_back({alarm->alarmName(), alarm->alarmMessage(), fire, instant});
+    }
+  }
+  std::stable_sort(fires.begin(), fires.end(),
+                   [](const TOLMMissedFire& a, const TOLMMissedFire& b) { return a.instant < b.instant; });
+  if (fires.size() > limit) fires.resize(limit);
+  return fires;
+}
+
 int TOLMAlarmsDataSource::numberOfRowsInTableView() const { return static_cast<int>(alarms_.size()); }
 
 QVariant TOLMAlarmsDataSource::tableView_objectValueForTableColumn_row(const QString& identifier, int row) const {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "alarms/TOLMAlarm.h"
+#include "alarms/TOLMMissedAlarmSource.h"
 #include "dates/TOLMDate.h"
 #include "platform/TOLMTableDataSource.h"
 
 // The user's alarm list, in the user's order, with each alarm's next fire time;
 // the alarm table's rows.
-class TOLMAlarmsDataSource : public TOLMTableDataSource {
+class TOLMAlarmsDataSource : public TOLMTableDataSource, public TOLMMissedAlarmSource {
  public:
   using Alarms = std::vector<std::shared_ptr<TOLMAlarm>>;
 
@@ -37,6 +38,9 @@ class TOLMAlarmsDataSource : public TOLMTableDataSource {
   void noteAlarmDelivered(const TOLMAlarm& alarm, const TOLMDate& through);
   // A record replaces another in the list (an edit): it keeps what was delivered.
   void transferDeliveries(const TOLMAlarm& from, const TOLMAlarm& to);
+
+  // The enabled alarms' fire times in (from, to], as the rules give them.
+  std::vector<TOLMMissedFire> firesBetween(double from, double to, std::size_t limit) const override;
 
   int numberOfRowsInTableView() const override;
   QVariant tableView_objectValueForTableColumn_row(const QString& identifier, int row) const override;

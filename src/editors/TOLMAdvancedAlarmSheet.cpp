@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editors/TOLMAutostartNote.h"
 #include "platform/TOLMCellMatrix.h"
 #include "platform/TOLMTableDataSourceModel.h"
 
@@ -232,6 +233,9 @@ TOLMAdvancedAlarmSheet::TOLMAdvancedAlarmSheet(QWidget* window) : QDialog(window
   tabs->addTab(commandsPage, tr("Commands"));
 
   // ---- Below the pages
+  autostartNote = new TOLMAutostartNote(this);
+  layout->addWidget(autostartNote);
+
   problem = new QLabel(this);
   problem->setObjectName(QStringLiteral("problem"));
   problem->setWordWrap(true);

@@ -7,6 +7,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TOLMAutostartNote;
 class QTabWidget;
 class QTableView;
 class TOLMCellMatrix;
@@ -76,6 +77,8 @@ class TOLMAdvancedAlarmSheet : public QDialog {
   QPushButton* customScriptButton = nullptr;
   QPushButton* chooseAScriptButton = nullptr;
 
+  // Shown while the program does not start at login.
+  TOLMAutostartNote* autostartNote = nullptr;
   QLabel* problem = nullptr;
   QPushButton* saveButton = nullptr;
   QPushButton* cancelButton = nullptr;

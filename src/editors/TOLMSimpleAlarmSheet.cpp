@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editors/TOLMAutostartNote.h"
+
 TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
   setObjectName(QStringLiteral("simpleAlarmSheet"));
   setWindowTitle(tr("Alarm"));
@@ -73,6 +75,9 @@ TOLMSimpleAlarmSheet::TOLMSimpleAlarmSheet(QWidget* window) : QDialog(window) {
   expiry->addWidget(new QLabel(tr("minutes"), this));
   expiry->addStretch(1);
   layout->addLayout(expiry);
+
+  autostartNote = new TOLMAutostartNote(this);
+  layout->addWidget(autostartNote);
 
   problem = new QLabel(this);
   problem->setObjectName(QStringLiteral("problem"));

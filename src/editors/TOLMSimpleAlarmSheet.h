@@ -7,6 +7,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TOLMAutostartNote;
 
 // The simple alarm editor's layout: a window-modal sheet on the alarm window.
 class TOLMSimpleAlarmSheet : public QDialog {
@@ -28,6 +29,8 @@ class TOLMSimpleAlarmSheet : public QDialog {
   QPushButton* chooseFolderButton = nullptr;
   QPushButton* chooseXMLButton = nullptr;
   QLineEdit* alarmExpirationTime = nullptr;
+  // Shown while the program does not start at login.
+  TOLMAutostartNote* autostartNote = nullptr;
   QLabel* problem = nullptr;
   QPushButton* saveButton = nullptr;
   QPushButton* cancelButton = nullptr;

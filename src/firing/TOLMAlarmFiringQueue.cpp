@@ -139,6 +139,7 @@ void TOLMAlarmFiringQueue::addAlarmToQueue(std::shared_ptr<TOLMAlarm> alarm) {
 
   // The switch the editor shows decides whether the commands run.
   if (alarm->launchingScriptsIsEnabled()) launcher_->launchTasksForCommandArray(alarm->scriptsArray());
+  for (TOLMFiringQueueObserver* observer : std::vector(queueObservers_)) observer->alarmEnteredQueue(alarm);
 }
 
 void TOLMAlarmFiringQueue::displayAlarmMessage(const TOLMAlarm& alarm) {
@@ -244,6 +245,11 @@ void TOLMAlarmFiringQueue::resumeExpiries() {
 }
 
 void TOLMAlarmFiringQueue::showSnoozeState() {
+  // Every change of the snooze passes here.
+  if (isSnoozed() != toldSnoozed_) {
+    toldSnoozed_ = isSnoozed();
+    for (TOLMFiringQueueObserver* observer : std::vector(queueObservers_)) observer->queueSnoozeChanged(toldSnoozed_);
+  }
   ensureWindow();
   if (!isSnoozed()) {
     window_->setSnoozeStatus(QString());
@@ -294,7 +300,7 @@ void TOLMAlarmFiringQueue::killAlarmAfterDelay(TOLMTimer& timer) {
       showSnoozeState();
     }
   }
-  std::erase(alarmQueue_, alarm);
+  const bool left = std::erase(alarmQueue_, alarm) > 0;
   if (next) {
     currentAlarm_ = next;
     songStarterTimer_.cancel();
@@ -302,6 +308,7 @@ void TOLMAlarmFiringQueue::killAlarmAfterDelay(TOLMTimer& timer) {
     startPlayingSongForAlarm(next);
   }
   forgetProblemsIfIdle();
+  if (left) tellAlarmsLeft({alarm});
 }
 
 void TOLMAlarmFiringQueue::killAlarms(QObject*) { killAllSongs(); }
@@ -313,12 +320,33 @@ void TOLMAlarmFiringQueue::killAllSongs() {
   alarmKillingTimers_.clear();
   toggleSpecialMovieControls(false);
   services_.player->stop();
+  std::vector<std::shared_ptr<TOLMAlarm>> leaving;
+  for (const auto& alarm : alarmQueue_) {
+    if (std::find(leaving.begin(), leaving.end(), alarm) == leaving.end()) leaving.push_back(alarm);
+  }
   alarmQueue_.clear();
   currentAlarm_.reset();
   services_.speaker->stopSpeaking();
   songChecker_.cancel();
   showSnoozeState();
   forgetProblemsIfIdle();
+  tellAlarmsLeft(leaving);
+}
+
+void TOLMAlarmFiringQueue::tellAlarmsLeft(const std::vector<std::shared_ptr<TOLMAlarm>>& alarms) {
+  for (const auto& alarm : alarms) {
+    for (TOLMFiringQueueObserver* observer : std::vector(queueObservers_)) observer->alarmLeftQueue(alarm);
+  }
+}
+
+void TOLMAlarmFiringQueue::addQueueObserver(TOLMFiringQueueObserver* observer) {
+  if (observer && std::find(queueObservers_.begin(), queueObservers_.end(), observer) == queueObservers_.end()) {
+    queueObservers_.push_back(observer);
+  }
+}
+
+void TOLMAlarmFiringQueue::removeQueueObserver(TOLMFiringQueueObserver* observer) {
+  std::erase(queueObservers_, observer);
 }
 
 void TOLMAlarmFiringQueue::applyPrefChanges() {

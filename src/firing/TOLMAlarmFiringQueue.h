@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alarms/TOLMAlarmSink.h"
+#include "firing/TOLMFiringQueueObserver.h"
 #include "firing/TOLMFiringServices.h"
 #include "platform/TOLMNoticeSink.h"
 #include "platform/TOLMNotificationCenter.h"
@@ -60,6 +61,10 @@ class TOLMAlarmFiringQueue : public TOLMAlarmSink, public TOLMNoticeSink, public
   TOLMMessageWindow& messageWindow();
   TOLMAlarmMessageLog& messageLog();
 
+  // Observers are not owned; one must be removed before it goes.
+  void addQueueObserver(TOLMFiringQueueObserver* observer);
+  void removeQueueObserver(TOLMFiringQueueObserver* observer);
+
  private:
   void ensureWindow();
   void displayAlarmMessage(const TOLMAlarm& alarm);
@@ -79,6 +84,7 @@ class TOLMAlarmFiringQueue : public TOLMAlarmSink, public TOLMNoticeSink, public
   void suspendExpiries();
   void resumeExpiries();
   void showSnoozeState();
+  void tellAlarmsLeft(const std::vector<std::shared_ptr<TOLMAlarm>>& alarms);
 
   // Once per spell of firing: the queue forgets them when it empties.
   void reportProblemOnce(const std::string& line);
@@ -112,5 +118,7 @@ class TOLMAlarmFiringQueue : public TOLMAlarmSink, public TOLMNoticeSink, public
   TOLMOwnedTimer enginePreparer_;
   std::string playingAlarmName_;
   std::set<std::string> reportedProblems_;
+  std::vector<TOLMFiringQueueObserver*> queueObservers_;
+  bool toldSnoozed_ = false;
   TOLMObserverToken setUpObserver_;
 };

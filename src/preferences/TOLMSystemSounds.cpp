@@ -6,9 +6,7 @@
 #include <QSet>
 #include <utility>
 
-#ifndef VEKKARO_SOURCE_SOUNDS_DIR
-#define VEKKARO_SOURCE_SOUNDS_DIR ""
-#endif
+#include "platform/TOLMApplicationFiles.h"
 
 namespace {
 
@@ -33,12 +31,8 @@ TOLMSystemSounds::TOLMSystemSounds(QString applicationFolder, QString themeFolde
 TOLMSystemSounds TOLMSystemSounds::standard() { return {applicationSoundsFolder(), desktopThemeFolder()}; }
 
 QString TOLMSystemSounds::applicationSoundsFolder() {
-  const QString appDir = QCoreApplication::applicationDirPath();
-  for (const QString& candidate : {appDir + QStringLiteral("/sounds"), appDir + QStringLiteral("/../share/vekkaro/sounds"),
-                                   QStringLiteral(VEKKARO_SOURCE_SOUNDS_DIR)}) {
-    if (!candidate.isEmpty() && QDir(candidate).exists()) return QDir(candidate).canonicalPath();
-  }
-  return appDir + QStringLiteral("/sounds");
+  const QString found = TOLMApplicationFiles::find(QStringLiteral("sounds"));
+  return found.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/sounds") : found;
 }
 
 QString TOLMSystemSounds::desktopThemeFolder() { return QStringLiteral("/usr/share/sounds/freedesktop/stereo"); }

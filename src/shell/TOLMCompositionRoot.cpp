@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTextBrowser>
 
+#include "alarms/TOLMAlarm.h"
 #include "alarms/TOLMAlarmsController.h"
 #include "calendar/TOLMBorderlessWindow.h"
 #include "calendar/TOLMCalendarController.h"
@@ -21,15 +22,19 @@
 #include "firing/TOLMFiringServices.h"
 #include "firing/TOLMMessageWindow.h"
 #include "platform/TOLMDefaultsStore.h"
+#include "platform/TOLMDesktopNotifications.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
 #include "preferences/TOLMPreferencePanel.h"
 #include "preferences/TOLMPreferencePanelController.h"
+#include "shell/TOLMAlarmNotifier.h"
 #include "shell/TOLMController.h"
 #include "shell/TOLMDataDirectory.h"
 #include "shell/TOLMHelpWindow.h"
 #include "shell/TOLMMainMenu.h"
+#include "shell/TOLMMissedAlarms.h"
+#include "shell/TOLMNextAlarmToolTip.h"
 #include "shell/TOLMTrayIcon.h"
 #include "timers/TOLMCountdownTimerView.h"
 #include "timers/TOLMCountdownTimerWindow.h"
@@ -53,6 +58,7 @@ TOLMCompositionRoot::TOLMCompositionRoot(TOLMRunLoop& loop, TOLMNotificationCent
   buildCalendar();
   buildPreferencesPanel();
   buildMenus();
+  buildDesktop();
   // Before any notification, so every first save can create its file.
   TOLMDataDirectory::ensureExists(dataDirectory_);
 }
@@ -182,6 +188,35 @@ void TOLMCompositionRoot::buildMenus() {
       NSApplicationDidFinishLaunchingNotification, nullptr, [this](const TOLMNotification&) {
         defaults_->setNoticeSink([this](const std::string& line) { queue_->showNotice(line); });
       });
+}
+
+// ---- desktop: the tray icon's click and tooltip, missed alarms, notifications
+
+void TOLMCompositionRoot::buildDesktop() {
+  trayIcon_->setClickHandler([this] { toggleAlarmsWindow(); });
+  nextAlarmToolTip_ = std::make_unique<TOLMNextAlarmToolTip>(*trayIcon_, loop_);
+  alarms_->setNextAlarmObserver([this](const std::shared_ptr<TOLMAlarm>& alarm, const std::optional<TOLMDate>& fire) {
+    nextAlarmToolTip_->nextAlarmChanged(alarm ? alarm->alarmName() : std::string(), fire);
+  });
+  // Registered after the alarm list's set-up, so the list is loaded when it looks.
+  missedAlarms_ = std::make_unique<TOLMMissedAlarms>(dataDirectory_, loop_, center_, queue_.get());
+  missedAlarms_->addSource(alarms_->dataSource());
+}
+
+void TOLMCompositionRoot::setDesktopNotifications(std::unique_ptr<TOLMDesktopNotifications> service) {
+  alarmNotifier_.reset();
+  if (service) alarmNotifier_ = std::make_unique<TOLMAlarmNotifier>(*queue_, loop_, std::move(service));
+}
+
+void TOLMCompositionRoot::toggleAlarmsWindow() {
+  QMainWindow* window = alarms_->alarmsWindow();
+  if (window->isVisible() && !window->isMinimized()) {
+    window->hide();
+  } else {
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  }
 }
 
 TOLMCompositionRoot::~TOLMCompositionRoot() {

@@ -33,6 +33,10 @@ class TOLMCalendarDateEditor;
 class TOLMCalendarMatrix;
 class TOLMCalendarView;
 class TOLMCalendarWindow;
+class TOLMAlarmNotifier;
+class TOLMDesktopNotifications;
+class TOLMMissedAlarms;
+class TOLMNextAlarmToolTip;
 
 // Builds every controller and view once, connects their references, then runs
 // the launch sequence: the data folder, will-finish (settings), did-finish
@@ -40,10 +44,11 @@ class TOLMCalendarWindow;
 //
 // One section per subsystem, built in this order (a later one may refer to an
 // earlier one): settings, application shell, firing, alarm list, clocks,
-// repeating events, the calendar, the preferences panel, then the menus that
-// reach every window. A new subsystem adds its section, hands the alarm sink and the
-// notice sink (the firing queue) to what it builds, and adds its components
-// that read settings to setUps().
+// repeating events, the calendar, the preferences panel, the menus that reach
+// every window, then the desktop (tray click and tooltip, missed alarms). A
+// new subsystem adds its section, hands the alarm sink and the notice sink (the
+// firing queue) to what it builds, and adds its components that read settings
+// to setUps().
 class TOLMCompositionRoot {
  public:
   // services: what the firing queue plays, speaks and runs through (the
@@ -88,6 +93,14 @@ class TOLMCompositionRoot {
   TOLMCalendarWindow& calendarWindow() const { return *calendarWindow_; }
   TOLMBorderlessWindow& desktopCalendarWindow() const { return *desktopCalendarWindow_; }
   TOLMCalendarView& calendarView() const { return *calendarView_; }
+  // Ringing alarms are shown as desktop notifications through the service
+  // (main hands it the session bus's); without one, none are.
+  void setDesktopNotifications(std::unique_ptr<TOLMDesktopNotifications> service);
+  TOLMAlarmNotifier* alarmNotifier() const { return alarmNotifier_.get(); }
+  TOLMMissedAlarms& missedAlarms() const { return *missedAlarms_; }
+  TOLMNextAlarmToolTip& nextAlarmToolTip() const { return *nextAlarmToolTip_; }
+  // The tray icon's left click: shows the alarm window, or hides it when shown.
+  void toggleAlarmsWindow();
 
  private:
   void buildSettings(const std::string& homeDirectory);
@@ -99,6 +112,7 @@ class TOLMCompositionRoot {
   void buildCalendar();
   void buildPreferencesPanel();
   void buildMenus();
+  void buildDesktop();
 
   TOLMRunLoop& loop_;
   TOLMNotificationCenter& center_;
@@ -130,6 +144,10 @@ class TOLMCompositionRoot {
   // A child of the view.
   TOLMCalendarMatrix* calendarMatrix_ = nullptr;
   std::unique_ptr<TOLMCalendarController> calendarController_;
+  // After what they refer to: the tray icon, the queue, the alarm list.
+  std::unique_ptr<TOLMNextAlarmToolTip> nextAlarmToolTip_;
+  std::unique_ptr<TOLMMissedAlarms> missedAlarms_;
+  std::unique_ptr<TOLMAlarmNotifier> alarmNotifier_;
   TOLMPreferenceSetUpList setUps_;
   // After every component its steps reach.
   std::unique_ptr<TOLMPreferencePanel> preferencesPanel_;

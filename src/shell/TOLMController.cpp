@@ -6,6 +6,7 @@
 
 #include "dates/TOLMClock.h"
 #include "dates/TOLMDate.h"
+#include "platform/TOLMApplicationFiles.h"
 #include "platform/TOLMApplicationImage.h"
 #include "platform/TOLMRunLoop.h"
 #include "platform/TOLMTextFitter.h"
@@ -29,8 +30,9 @@ void TOLMController::setUpController() {
   if (firstLaunch_) {
     if (mainMenu_) mainMenu_->setApplicationMenuTitle(QStringLiteral("Vekkaro"));
     if (helpView_) {
-      // A missing help document leaves the view empty.
-      QFile usage(QStringLiteral(":/vekkaro/Usage.html"));
+      // The installed document, else the copy built in; a missing one leaves the view empty.
+      const QString installed = TOLMApplicationFiles::find(QStringLiteral("Usage.html"));
+      QFile usage(installed.isEmpty() ? QStringLiteral(":/vekkaro/Usage.html") : installed);
       if (usage.open(QIODevice::ReadOnly)) helpView_->setHtml(QString::fromUtf8(usage.readAll()));
     }
   }

@@ -7,6 +7,9 @@
 
 TOLMTrayIcon::TOLMTrayIcon(QObject* parent) : QObject(parent), tray_(new QSystemTrayIcon(this)) {
   tray_->setToolTip(QStringLiteral("Vekkaro"));
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) click();
+  });
 }
 
 TOLMTrayIcon::~TOLMTrayIcon() = default;
@@ -25,3 +28,11 @@ void TOLMTrayIcon::show() {
 }
 
 bool TOLMTrayIcon::isVisible() const { return tray_->isVisible(); }
+
+void TOLMTrayIcon::setToolTip(const QString& text) { tray_->setToolTip(text); }
+
+QString TOLMTrayIcon::toolTip() const { return tray_->toolTip(); }
+
+void TOLMTrayIcon::click() {
+  if (clicked_) clicked_();
+}

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QImage>
+#include <QString>
+#include <functional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -20,8 +22,15 @@ class TOLMTrayIcon : public QObject {
   void setMenu(QMenu* menu);
   void show();
   bool isVisible() const;
+  void setToolTip(const QString& text);
+  QString toolTip() const;
+  // What a left click does (the menu stays on the right button).
+  void setClickHandler(std::function<void()> handler) { clicked_ = std::move(handler); }
+  // As a left click on the icon.
+  void click();
 
  private:
+  std::function<void()> clicked_;
   QImage image_;
   QSystemTrayIcon* tray_ = nullptr;
 };

@@ -1,10 +1,14 @@
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QSystemTrayIcon>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
+#include "platform/TOLMApplicationFiles.h"
 #include "platform/TOLMApplicationImage.h"
+#include "platform/TOLMDesktopNotifications.h"
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMQtRunLoop.h"
 #include "platform/TOLMSignalWatcher.h"
@@ -41,6 +45,9 @@ int main(int argc, char** argv) {
   }
 
   QApplication::setApplicationName(QStringLiteral("Vekkaro"));
+  // The desktop entry's name: the taskbar and Wayland match windows to it.
+  QGuiApplication::setDesktopFileName(TOLMApplicationFiles::desktopEntryName());
+  TOLMApplicationFiles::logWhereFilesAre();
   QApplication::setWindowIcon(TOLMApplicationImage::icon());
   // Until launch decides (below): with a tray icon the application keeps
   // running when its windows close.
@@ -60,6 +67,7 @@ int main(int argc, char** argv) {
   TOLMQtRunLoop loop(center);
   TOLMCompositionRoot root(loop, center, home);
   root.setQuitHandler(quit);
+  root.setDesktopNotifications(std::make_unique<TOLMDesktopNotifications>(QDBusConnection::sessionBus()));
 
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&root] { root.terminate(); });
 

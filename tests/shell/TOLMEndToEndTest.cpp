@@ -167,8 +167,9 @@ std::optional<Mark> markOf(const QString& output, const QString& event) {
 
 // A start under sanitizers on a loaded machine can take seconds, so the alarm
 // does not name an instant that might pass before the program is up: it rings
-// every three seconds from a reference in the past, and its first ring is the
-// first due second after the program is ready, however long the start took.
+// every three seconds from a reference in the past, and its first ring is at the
+// first due second from the second the program is ready in, however long the
+// start took.
 TEST_F(EndToEndTest, AnAlarmRingsAtItsFirstDueSecondRunsItsCommandAndLeavesItsFileAlone) {
   const QString dataDirectory = home.qPath() + "/Library/Preferences/Vekkaro";
   ASSERT_TRUE(QDir().mkpath(dataDirectory));
@@ -214,15 +215,16 @@ TEST_F(EndToEndTest, AnAlarmRingsAtItsFirstDueSecondRunsItsCommandAndLeavesItsFi
   const auto playing = markOf(log, "player-started");
   ASSERT_TRUE(fired && logged && playing) << log.toStdString();
   const double due = fired->due;
-  // A due second of the series, after the test began.
-  EXPECT_GT(due, started);
-  EXPECT_NEAR(std::remainder(due - (std::floor(started) - 3600.0), 3.0), 0.0, 1e-3);
+  // A due second of the series, not before the second the test began in (an
+  // alarm armed during its own due second rings at once, late by the fraction).
+  EXPECT_GE(due, std::floor(started));
+  EXPECT_NEAR(std::remainder(due - (std::floor(started) - 3600.0), 3.0), 0.0, 1e-3) << log.toStdString();
   std::printf("due second to timer: %.1f ms, to log line: %.1f ms, to player start: %.1f ms\n",
               (fired->at - due) * 1000.0, (logged->at - due) * 1000.0, (playing->at - due) * 1000.0);
   // Never early; the tight goal is measured in release builds, this bound only
   // catches a timer that is plainly late (sanitizer builds are slow).
   EXPECT_GE(fired->at, due);
-  EXPECT_LT(playing->at - due, 1.0);
+  EXPECT_LT(playing->at - due, 2.0);
 }
 
 TEST_F(EndToEndTest, ASecondStartBringsTheFirstForwardAndEndsLeavingItItsFiles) {

@@ -128,6 +128,9 @@ class PageBuilder {
   QLabel* labelForLast(const QString& text) { return label(text, lastFocus_); }
 
   // The keyboard reaches the controls in the order they were made.
+  // A control of no outlet, in the page's Tab order.
+  void chainAfter(QWidget* control) { focus_.push_back(control); }
+
   void chainFocus() const {
     for (std::size_t i = 1; i < focus_.size(); ++i) QWidget::setTabOrder(focus_[i - 1], focus_[i]);
   }
@@ -426,6 +429,16 @@ QWidget* TOLMPreferencePanel::launchPage() {
   layout->addWidget(b.check("kitchenWindowOpen", QStringLiteral("&Kitchen timer")));
   layout->addWidget(b.check("stopWatchWindowOpen", QStringLiteral("&Stopwatch")));
   layout->addWidget(note(QStringLiteral("Takes effect the next time Vekkaro starts.")));
+  layout->addSpacing(12);
+  // Not a setting: its state is the autostart entry, so it has no outlet.
+  startAtLoginBox_ = new QCheckBox(QStringLiteral("Start Vekkaro &when I log in"));
+  startAtLoginBox_->setAccessibleName(QStringLiteral("Start Vekkaro when I log in"));
+  b.chainAfter(startAtLoginBox_);
+  layout->addWidget(startAtLoginBox_);
+  startAtLoginProblem_ = new QLabel;
+  startAtLoginProblem_->setWordWrap(true);
+  startAtLoginProblem_->hide();
+  layout->addWidget(startAtLoginProblem_);
   layout->addStretch(1);
   b.chainFocus();
   return page;

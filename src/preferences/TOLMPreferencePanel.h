@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QTabWidget;
 
@@ -32,6 +33,10 @@ class TOLMPreferencePanel : public QWidget {
   int pageOf(const QWidget* control) const;
   // Says that running without the tray icon starts with the next launch.
   QLabel* trayIconNote() const { return trayIconNote_; }
+  // "Start Vekkaro when I log in" and where a failure to change it is told
+  // (hidden until then); on the At Launch page.
+  QCheckBox* startAtLoginBox() const { return startAtLoginBox_; }
+  QLabel* startAtLoginProblem() const { return startAtLoginProblem_; }
 
  private:
   QWidget* trayIconPage();
@@ -44,4 +49,6 @@ class TOLMPreferencePanel : public QWidget {
 
   QTabWidget* pages_;
   QLabel* trayIconNote_ = nullptr;
+  QCheckBox* startAtLoginBox_ = nullptr;
+  QLabel* startAtLoginProblem_ = nullptr;
 };

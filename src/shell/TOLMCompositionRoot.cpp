@@ -26,6 +26,7 @@
 #include "platform/TOLMNotificationCenter.h"
 #include "platform/TOLMRunLoop.h"
 #include "preferences/TOLMPreferenceController.h"
+#include "preferences/TOLMAutostartSwitch.h"
 #include "preferences/TOLMPreferencePanel.h"
 #include "preferences/TOLMPreferencePanelController.h"
 #include "shell/TOLMAlarmNotifier.h"
@@ -161,6 +162,9 @@ void TOLMCompositionRoot::buildCalendar() {
 void TOLMCompositionRoot::buildPreferencesPanel() {
   preferencesPanel_ = std::make_unique<TOLMPreferencePanel>();
   preferencesPanelController_ = std::make_unique<TOLMPreferencePanelController>(*prefs_, *preferencesPanel_, setUps_);
+  autostartSwitch_ = std::make_unique<TOLMAutostartSwitch>(*preferencesPanel_->startAtLoginBox(),
+                                                           *preferencesPanel_->startAtLoginProblem(),
+                                                           *preferencesPanel_, TOLMAutostart::standard());
 }
 
 // ---- menus: every window, preferences, help and quit
@@ -201,6 +205,8 @@ void TOLMCompositionRoot::buildDesktop() {
   // Registered after the alarm list's set-up, so the list is loaded when it looks.
   missedAlarms_ = std::make_unique<TOLMMissedAlarms>(dataDirectory_, loop_, center_, queue_.get());
   missedAlarms_->addSource(alarms_->dataSource());
+  missedAlarms_->addSource(*dateEditor_);
+  missedAlarms_->addSource(*eventCreator_);
 }
 
 void TOLMCompositionRoot::setDesktopNotifications(std::unique_ptr<TOLMDesktopNotifications> service) {

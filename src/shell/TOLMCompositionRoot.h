@@ -28,6 +28,7 @@ class TOLMCountdownTimerWindow;
 class TOLMKitchenTimerWindow;
 class TOLMPreferencePanel;
 class TOLMPreferencePanelController;
+class TOLMAutostartSwitch;
 class TOLMCalendarController;
 class TOLMCalendarDateEditor;
 class TOLMCalendarMatrix;
@@ -83,6 +84,7 @@ class TOLMCompositionRoot {
   TOLMCountdownTimerWindow& stopWatchWindow() const { return *stopWatchWindow_; }
   TOLMPreferencePanel& preferencesPanel() const { return *preferencesPanel_; }
   TOLMPreferencePanelController& preferencesPanelController() const { return *preferencesPanelController_; }
+  TOLMAutostartSwitch& autostartSwitch() const { return *autostartSwitch_; }
   // Whether the program is to keep running with no window open: true when it
   // shows a tray icon, and when the user chose to run without one (then a
   // later start brings the alarm window back). Known after launch().
@@ -152,6 +154,7 @@ class TOLMCompositionRoot {
   // After every component its steps reach.
   std::unique_ptr<TOLMPreferencePanel> preferencesPanel_;
   std::unique_ptr<TOLMPreferencePanelController> preferencesPanelController_;
+  std::unique_ptr<TOLMAutostartSwitch> autostartSwitch_;
   bool runsWithoutTrayIcon_ = false;
   std::function<void()> quit_;
   TOLMObserverToken settingsNoticeObserver_;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "alarms/TOLMAlarm.h"
@@ -211,6 +212,49 @@ void TOLMCalendarDateEditor::applyData(QObject*) {
 }
 
 // ---- calendar alarms
+
+std::vector<TOLMMissedFire> TOLMCalendarDateEditor::firesBetween(double from, double to, std::size_t limit) const {
+  std::vector<TOLMMissedFire> fires;
+  if (limit == 0 || !(from < to)) return fires;
+  const int firstYear = TOLMDate::initWithCalendarDate(from).year();
+  const int lastYear = TOLMDate::initWithCalendarDate(to).year();
+  // Walks what is stored, so a long absence costs no more than the file.
+  const auto children = [](const TOLMArchiveObject& node, auto&& visit) {
+    const auto dictionary = node.dictionaryValue();
+    if (!dictionary) return;
+    for (const auto& [key, child] : *dictionary) {
+      int number = 0;
+      const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+      if (error == std::errc() && end == key.data() + key.size()) visit(number, child);
+    }
+  };
+  children(TOLMArchiveObject::dictionary(datesDictionary_.root()), [&](int year, const TOLMArchiveObject& months) {
+    if (year < firstYear || year > lastYear) return;
+    children(months, [&](int month, const TOLMArchiveObject& days) {
+      children(days, [&](int day, const TOLMArchiveObject& recordObject) {
+        const auto record = recordObject.dictionaryValue();
+        const auto times = record ? TOLMCalendarData::timesOf(*record) : nullptr;
+        if (!times) return;
+        for (const TOLMArchiveObject& item : *times) {
+          const auto entry = item.dictionaryValue();
+          if (!entry) continue;
+          const std::string* text = TOLMCalendarDateEditorDataSource::textOf(*entry, "time");
+          if (!text) break;
+          const TOLMDate time = dateForString(*text).value_or(TOLMDate());
+          const TOLMDate fire = TOLMDate::initWithLocalSeconds(
+              localSecondsOf(year, month, day, time.hour(), time.minute(), time.second()));
+          const double instant = fire.getDate();
+          if (instant <= from || instant > to) continue;
+          fires.push_back({"Calendar", alarmForEntry(*entry)->alarmMessage(), fire, instant});
+        }
+      });
+    });
+  });
+  std::stable_sort(fires.begin(), fires.end(),
+                   [](const TOLMMissedFire& a, const TOLMMissedFire& b) { return a.instant < b.instant; });
+  if (fires.size() > limit) fires.resize(limit);
+  return fires;
+}
 
 std::shared_ptr<TOLMAlarm> TOLMCalendarDateEditor::alarmForEntry(const TOLMArchiveDictionary& entry) const {
   auto alarm = std::make_shared<TOLMAlarm>();

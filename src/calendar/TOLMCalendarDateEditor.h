@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alarms/TOLMMissedAlarmSource.h"
 #include "alarms/TOLMAlarmFireTimeWrapper.h"
 #include "base/TOLMResult.h"
 #include "calendar/TOLMCalendarData.h"
@@ -31,7 +32,7 @@ struct TOLMClockChange;
 // days with its file. It turns the times of the coming days into calendar
 // alarms: one timer for the next group, each entry handed to the firing queue
 // as an alarm with its message and, if asked, the beep sound.
-class TOLMCalendarDateEditor {
+class TOLMCalendarDateEditor : public TOLMMissedAlarmSource {
  public:
   using Events = std::vector<std::shared_ptr<TOLMRepetitiveEvent>>;
   using Wrappers = std::vector<std::shared_ptr<TOLMAlarmFireTimeWrapper>>;
@@ -79,6 +80,10 @@ class TOLMCalendarDateEditor {
   TOLMStatus autosaveCalendarDataToFile();
   // The calendar data differs from the file.
   bool changesWereMade() const { return calendarFile_.hasChanges(); }
+
+  // The day alarms stored for instants in (from, to], named "Calendar", with
+  // the message they show.
+  std::vector<TOLMMissedFire> firesBetween(double from, double to, std::size_t limit) const override;
 
   // Arms the one calendar-alarm timer for the next group from now.
   void recalcNearestCalendarAlarm();

@@ -99,3 +99,30 @@ TOLMNearestEventSearch::Group TOLMNearestEventSearch::dueBetween(const Events& e
   });
   return due;
 }
+
+TOLMNearestEventSearch::Group TOLMNearestEventSearch::occurrencesBetween(const Events& events, double from,
+                                                                         double through, std::size_t limit) {
+  Group found;
+  if (limit == 0 || !(from < through)) return found;
+  const std::int64_t end = localSeconds(TOLMDate::initWithCalendarDate(through));
+  std::int64_t start = std::max(localSeconds(TOLMDate::initWithCalendarDate(from)),
+                                end - std::int64_t{kCatchUpDays} * kDay);
+  while (start <= end && found.size() < limit) {
+    const Group group = nearestGroupFrom(events, TOLMDate::initWithLocalSeconds(start));
+    if (group.empty()) {
+      start = civil::floorDiv(start, kDay) * kDay + 2 * kDay;
+      continue;
+    }
+    const double instant = group.front().fireDate.getDate();
+    if (instant > through) break;
+    // A time the clocks pass twice is found on its first pass only.
+    if (instant > from) {
+      for (const Notification& notification : group) {
+        if (found.size() == limit) break;
+        found.push_back(notification);
+      }
+    }
+    start = std::max(localSeconds(group.front().fireDate), start) + 1;
+  }
+  return found;
+}

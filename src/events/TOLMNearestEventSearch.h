@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,4 +41,9 @@ class TOLMNearestEventSearch {
   static Group dueBetween(const Events& events, const TOLMDate& from, const TOLMDate& through,
                           const Delivered& delivered = {});
   static constexpr int kCatchUpDays = 366;
+
+  // Every notification whose instant f is in (from, through], each occurrence
+  // of each event, in order; at most limit, the earliest. Spans longer than
+  // kCatchUpDays are looked at only over their last kCatchUpDays.
+  static Group occurrencesBetween(const Events& events, double from, double through, std::size_t limit);
 };

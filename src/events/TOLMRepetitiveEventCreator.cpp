@@ -417,6 +417,15 @@ void TOLMRepetitiveEventCreator::noteDelivered(const std::shared_ptr<TOLMRepetit
   delivered_[event.get()] = Delivery{event, through};
 }
 
+std::vector<TOLMMissedFire> TOLMRepetitiveEventCreator::firesBetween(double from, double to, std::size_t limit) const {
+  std::vector<TOLMMissedFire> fires;
+  for (const auto& [event, fireDate] : TOLMNearestEventSearch::occurrencesBetween(dataSource_.events(), from, to, limit)) {
+    fires.push_back({event->name(), event->notifiesOfEventWithMessage() ? event->messageForDate(fireDate) : std::string(),
+                     fireDate, fireDate.getDate()});
+  }
+  return fires;
+}
+
 std::vector<TOLMRepetitiveEventCreator::Armed> TOLMRepetitiveEventCreator::notificationsFor(
     const TOLMNearestEventSearch::Group& group) const {
   std::vector<Armed> notifications;

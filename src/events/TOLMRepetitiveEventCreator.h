@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "alarms/TOLMAlarmFireTimeWrapper.h"
+#include "alarms/TOLMMissedAlarmSource.h"
 #include "base/TOLMResult.h"
 #include "dates/TOLMDate.h"
 #include "dates/TOLMTimeFormatter.h"
@@ -40,7 +41,7 @@ struct TOLMClockChange;
 // The rule editor is bound to the event it was loaded from, not to a row: a
 // re-sort under the selection (a rename, a premade addition) never writes the
 // rule into another event.
-class TOLMRepetitiveEventCreator : public TOLMEventLookup {
+class TOLMRepetitiveEventCreator : public TOLMEventLookup, public TOLMMissedAlarmSource {
  public:
   using Events = TOLMRepetitiveEventDataSource::Events;
   using Wrappers = std::vector<std::shared_ptr<TOLMAlarmFireTimeWrapper>>;
@@ -67,6 +68,9 @@ class TOLMRepetitiveEventCreator : public TOLMEventLookup {
   QWidget* eventManagerWindow() const;
   QTableView* allEventsTable() const;
   TOLMRepetitiveEventDataSource& dataSource() { return dataSource_; }
+  // The notifications the events would have given in (from, to], each with
+  // its event's name and its message of that day.
+  std::vector<TOLMMissedFire> firesBetween(double from, double to, std::size_t limit) const override;
   const std::string& eventsFilePath() const { return eventsFile_.path(); }
   // Where a beeping notification's sound is: Temple.aiff of the sounds folder.
   const std::string& beepSoundLocation() const { return beepSoundLocation_; }

@@ -100,3 +100,30 @@ TEST_F(TOLMNearestEventSearchTest, TimesInTheSpringForwardGapKeepTheirOwnGroups)
 }
 
 }  // namespace
+
+// Every occurrence in (from, through], in order, the earliest `limit` of them;
+// the hour the clocks repeat gives its occurrence once.
+TEST(TOLMEventOccurrences, EveryOccurrenceInTheSpanInOrderUpToTheLimit) {
+  const TOLMZoneScope zone{"America/New_York"};
+  const std::vector<Event> events{event("Tea", 16), event("Walk", 8), event("Night", 1, 30)};
+  struct Case {
+    const char* what;
+    TOLMDate from, through;
+    std::size_t limit;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"two days", at(2026, 3, 2, 9), at(2026, 3, 3, 16), 10,
+       {"Tea 03/02/2026 16:00:00", "Night 03/03/2026 1:30:00", "Walk 03/03/2026 8:00:00", "Tea 03/03/2026 16:00:00"}},
+      {"from is left out", at(2026, 3, 2, 16), at(2026, 3, 3, 2), 10, {"Night 03/03/2026 1:30:00"}},
+      {"the earliest within the limit", at(2026, 3, 2, 0), at(2026, 3, 9, 0), 2,
+       {"Night 03/02/2026 1:30:00", "Walk 03/02/2026 8:00:00"}},
+      {"the repeated hour", at(2026, 11, 1, 0), at(2026, 11, 1, 3), 10, {"Night 11/01/2026 1:30:00"}},
+      {"an empty span", at(2026, 3, 3, 9), at(2026, 3, 3, 9), 10, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(described(TOLMNearestEventSearch::occurrencesBetween(events, c.from.getDate(), c.through.getDate(), c.limit)),
+              c.expected);
+  }
+}

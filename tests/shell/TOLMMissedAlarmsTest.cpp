@@ -12,6 +12,7 @@
 #include "alarms/TOLMAlarm.h"
 #include "archive/TOLMArchiveObject.h"
 #include "dates/TOLMZoneScope.h"
+#include "events/TOLMRepetitiveEvent.h"
 #include "firing/TOLMAlarmFiringQueue.h"
 #include "firing/TOLMAlarmMessageLog.h"
 #include "firing/TOLMFiringServices.h"
@@ -88,9 +89,68 @@ class MissedAlarmsTest : public ::testing::Test {
     ASSERT_TRUE(TOLMArchiveFile::archiveRootObject_toFile(TOLMArchiveObject::list(std::move(list)), folder + "/alarms"));
   }
 
+  void writeFile(const std::string& name, const TOLMArchiveObject& root) {
+    const std::string folder = home.path() + "/Library/Preferences/Vekkaro";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(TOLMArchiveFile::archiveRootObject_toFile(root, folder + "/" + name));
+  }
+
   TOLMZoneScope zone{"Europe/Berlin"};
   TOLMTemporaryHome home;
 };
+
+TOLMArchiveObject dictionaryOf(std::initializer_list<std::pair<const std::string, TOLMArchiveObject>> fields) {
+  return TOLMArchiveObject::dictionary(TOLMArchiveDictionary(fields));
+}
+
+TOLMArchiveObject calendarEntry(const std::string& time, const std::string& message, bool showMessage) {
+  return dictionaryOf({{"time", TOLMArchiveObject::string(time)},
+                       {"message", TOLMArchiveObject::string(message)},
+                       {"showMessage", TOLMArchiveObject::boolean(showMessage)},
+                       {"beep", TOLMArchiveObject::boolean(true)}});
+}
+
+// One day's times in the calendar file's tree.
+TOLMArchiveObject calendarDay(int year, int month, int day, TOLMArchiveList times) {
+  return dictionaryOf({{std::to_string(year),
+                        dictionaryOf({{std::to_string(month),
+                                       dictionaryOf({{std::to_string(day),
+                                                      dictionaryOf({{"times", TOLMArchiveObject::list(std::move(times))}})}})}})}});
+}
+
+std::shared_ptr<TOLMRepetitiveEvent> dailyEvent(const std::string& name, int hour, int minute) {
+  auto event = TOLMRepetitiveEvent::initWithName_message_firstDate_lastDate(name, name + " now", std::nullopt, std::nullopt);
+  std::vector<std::int32_t> everyDay;
+  for (int day = 1; day <= 366; ++day) everyDay.push_back(day);
+  event->setDaysOfYear(everyDay);
+  const std::int32_t time[6] = {1981, 8, 11, hour, minute, 0};
+  event->setTimeOfNotification(TOLMDate::initWithIntArray(time));
+  event->setNotifiesOfEventWithMessage(true);
+  return event;
+}
+
+// Day alarms of the calendar and event notifications are missed like alarms:
+// listed in time order with the others, each occurrence once, none rung.
+TEST_F(MissedAlarmsTest, CalendarAlarmsAndEventNotificationsAreListedWithTheAlarms) {
+  writeAlarms({dailyAlarm("Wake up", 7, 0)});
+  writeFile("calendar", calendarDay(2026, 5, 11,
+                                    {calendarEntry("7:30", "Dentist", true), calendarEntry("11:00", "Not yet", false),
+                                     calendarEntry("13:00", "After the start", true)}));
+  writeFile("event", TOLMArchiveObject::list(TOLMArchiveList{TOLMArchiveObject::record(dailyEvent("Stretch", 8, 0))}));
+  {
+    Run first(home, local(2026, 5, 10, 22, 0, 0));
+    EXPECT_TRUE(first.missedLines().empty());
+  }
+  {
+    Run second(home, local(2026, 5, 11, 12, 0, 0));
+    EXPECT_EQ(second.missedLines(), (QStringList{"Missed: Wake up (05/11/2026 7:00:00): Wake up!",
+                                                 "Missed: Calendar (05/11/2026 7:30:00): Dentist",
+                                                 "Missed: Stretch (05/11/2026 8:00:00): Stretch now",
+                                                 "Missed: Calendar (05/11/2026 11:00:00)"}));
+    EXPECT_TRUE(second.player->played.empty());
+    EXPECT_TRUE(second.root.queue().alarmQueue().empty());
+  }
+}
 
 TEST_F(MissedAlarmsTest, AlarmsThatFellWhileItWasNotRunningAreListedOnceWithoutRinging) {
   writeAlarms({dailyAlarm("Wake up", 7, 0), dailyAlarm("Leave", 8, 30), dailyAlarm("Lunch", 12, 0)});

@@ -94,8 +94,16 @@ void TOLMShellCommandRunner::endRunningCommands() {
          std::any_of(groups.begin(), groups.end(), [](pid_t group) { return groupHasLiveMembers(group); })) {
     QThread::msleep(20);
   }
+  bool killed = false;
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (groupHasLiveMembers(groups[i])) ::kill(-groups[i], SIGKILL);
+    if (groupHasLiveMembers(groups[i])) killed = ::kill(-groups[i], SIGKILL) == 0 || killed;
+  }
+  // SIGKILL lands asynchronously: wait the moment it takes, so nothing the
+  // commands started outlives the return.
+  const QDeadlineTimer landing(quitGraceMilliseconds);
+  while (killed && !landing.hasExpired() &&
+         std::any_of(groups.begin(), groups.end(), [](pid_t group) { return groupHasLiveMembers(group); })) {
+    QThread::msleep(5);
   }
   for (auto& running : running_) {
     if (running->process->state() != QProcess::NotRunning) {

@@ -79,6 +79,7 @@ set(VEKKARO_DEBIAN_DEPENDS
   "qt6-speech-speechd-plugin"
   "qt6-speech-flite-plugin"
   "libgstreamer1.0-0"
+  "libspeechd2"
   "gstreamer1.0-plugins-base"
   "gstreamer1.0-plugins-good"
   "gstreamer1.0-plugins-bad"

@@ -13,7 +13,7 @@ PACKAGES=(
   gstreamer1.0-libav
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm-14 libc6-dbg
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
   libglib2.0-bin tar desktop-file-utils librsvg2-bin appstream file dbus-daemon dunst
   xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick openbox tint2 xcompmgr xdotool python3 hsetroot

@@ -32,6 +32,16 @@ fi
 # allocations to the end of the process (GLib, PulseAudio, fontconfig,
 # GStreamer, Qt's plug-ins, speech), never our own code.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# Suppressions match function names, so reports need a symbolizer (and
+# glibc's own symbols, from libc6-dbg, for allocations made inside it).
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
+  for candidate in "$(command -v llvm-symbolizer || true)" /usr/bin/llvm-symbolizer-14 /usr/lib/llvm-14/bin/llvm-symbolizer; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      export ASAN_SYMBOLIZER_PATH="$candidate"
+      break
+    fi
+  done
+fi
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen

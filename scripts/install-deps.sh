@@ -15,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm-14 libc6-dbg
   pulseaudio pulseaudio-utils alsa-utils sound-theme-freedesktop
-  libglib2.0-bin tar desktop-file-utils librsvg2-bin appstream file dbus-daemon dunst
+  libglib2.0-bin tar desktop-file-utils librsvg2-bin appstream file dbus-daemon dunst suckless-tools
   xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick openbox tint2 xcompmgr xdotool python3 hsetroot
   fonts-dejavu-core fonts-liberation fonts-urw-base35
 )

@@ -36,7 +36,7 @@ cat >"$WORK/dunstrc" <<CONFIG
     min_icon_size = 48
     max_icon_size = 48
     show_indicators = no
-    dmenu = /usr/bin/dmenu -l 2 -p Vekkaro: -fn "DejaVu Sans-12"
+    dmenu = /usr/bin/dmenu -b -l 2 -p Vekkaro: -fn "DejaVu Sans-12"
 [urgency_critical]
     background = "#fdf6e3"
     foreground = "#222222"
@@ -49,9 +49,9 @@ sleep 1
 env -u DISPLAY HOME="$HOME_DIR" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   "$BUILD_DIR/vekkaro" >/dev/null 2>&1 &
 VEKKARO=$!
-sleep 8
+sleep ${WAIT_SECONDS:-8}
 dunstctl context &
 sleep 2
-import -window root "$OUT/alarm-notification.png"
+import -window root png:- | convert - -alpha off "$OUT/alarm-notification.png"
 xdotool key Escape || true
 echo "Wrote $OUT/alarm-notification.png"

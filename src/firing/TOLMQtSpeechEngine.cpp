@@ -3,14 +3,46 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QTextToSpeech>
+#include <QVariant>
 
 namespace {
 
+// Qt 6.4's Flite crashes when an engine that once failed is destroyed (at
+// the latest, at quit). So the engines are held here, outside the object
+// tree: at quit those that never failed are deleted, those that did are kept
+// to the process's end, still reachable.
+QHash<QString, QTextToSpeech*>& engines() {
+  static auto* all = new QHash<QString, QTextToSpeech*>;
+  return *all;
+}
+
+constexpr const char* kFailed = "vekkaroEngineFailed";
+
+void deleteEnginesThatNeverFailed() {
+  for (auto it = engines().begin(); it != engines().end();) {
+    if (it.value()->property(kFailed).toBool()) {
+      ++it;
+    } else {
+      delete it.value();
+      it = engines().erase(it);
+    }
+  }
+}
+
 // The one QTextToSpeech of each engine name, made at first use.
 QTextToSpeech* sharedEngine(const QString& name) {
-  static QHash<QString, QTextToSpeech*> engines;
-  QTextToSpeech*& engine = engines[name];
-  if (!engine) engine = new QTextToSpeech(name, QCoreApplication::instance());
+  QTextToSpeech*& engine = engines()[name];
+  if (!engine) {
+    engine = new QTextToSpeech(name);
+    QTextToSpeech* made = engine;
+    QObject::connect(made, &QTextToSpeech::stateChanged, made, [made](QTextToSpeech::State state) {
+      if (state == QTextToSpeech::Error) made->setProperty(kFailed, true);
+    });
+    if (made->state() == QTextToSpeech::Error) made->setProperty(kFailed, true);
+    if (engines().size() == 1) {
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &deleteEnginesThatNeverFailed);
+    }
+  }
   return engine;
 }
 
@@ -42,16 +74,20 @@ TOLMQtSpeechEngine::~TOLMQtSpeechEngine() { QObject::disconnect(connection_); }
 void TOLMQtSpeechEngine::speak(const std::string& text) {
   utterance_ = true;
   started_ = false;
+  // Quitting: nothing is said, and the speaker's time limit gives it up.
+  if (!engine_) return;
   engine_->say(QString::fromStdString(text));
 }
 
-void TOLMQtSpeechEngine::cancel() { engine_->stop(QTextToSpeech::BoundaryHint::Immediate); }
+void TOLMQtSpeechEngine::cancel() {
+  if (engine_) engine_->stop(QTextToSpeech::BoundaryHint::Immediate);
+}
 
 void TOLMQtSpeechEngine::stateChanged(int state) {
   if (!utterance_) return;
   if (state == QTextToSpeech::Error) {
     utterance_ = false;
-    const QString why = engine_->errorString();
+    const QString why = engine_ ? engine_->errorString() : QString();
     reportFailed(why.isEmpty() ? std::string("the speech engine failed") : why.toStdString());
   } else if (state == QTextToSpeech::Speaking) {
     started_ = true;

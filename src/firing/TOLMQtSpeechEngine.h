@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ class TOLMQtSpeechEngine : public TOLMSpeechEngine {
   explicit TOLMQtSpeechEngine(QTextToSpeech* engine);
   void stateChanged(int state);
 
-  QTextToSpeech* engine_;
+  // Gone after quit began (engines are deleted then).
+  QPointer<QTextToSpeech> engine_;
   QMetaObject::Connection connection_;
   bool utterance_ = false;  // an utterance was handed over and has not ended
   bool started_ = false;    // and the engine has said it speaks

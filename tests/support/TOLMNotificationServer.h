@@ -140,15 +140,22 @@ class TOLMNotificationServer {
   }
 
   bool startX() {
-    // Xvfb picks a free display itself and writes its number to standard output.
-    x_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    if (!x_.waitForStarted(5000)) return fail("Xvfb did not start");
-    if (!waitFor([&] { return x_.canReadLine() || x_.waitForReadyRead(10) || x_.state() == QProcess::NotRunning; }, 10000) ||
-        !x_.canReadLine()) {
-      return fail("Xvfb gave no display");
+    // Xvfb picks a free display itself and writes its number to standard
+    // output; two started at once may pick the same one, and the loser ends
+    // without a number, so it is started again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      x_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+      if (!x_.waitForStarted(5000)) return fail("Xvfb did not start");
+      waitFor([&] { return x_.canReadLine() || x_.waitForReadyRead(10) || x_.state() == QProcess::NotRunning; }, 10000);
+      if (x_.canReadLine()) {
+        display_ = QLatin1Char(':') + QString::fromUtf8(x_.readLine()).trimmed();
+        return true;
+      }
+      x_.kill();
+      x_.waitForFinished(3000);
+      QThread::msleep(50 + 50 * attempt);
     }
-    display_ = QLatin1Char(':') + QString::fromUtf8(x_.readLine()).trimmed();
-    return true;
+    return fail("Xvfb gave no display");
   }
 
   bool startDunst() {

@@ -174,15 +174,6 @@ TEST_F(CalendarWindowsTest, TheDesktopCalendarMovesAndResizesInGridStepsFromPres
 
 // ---- in the whole program
 
-TOLMFiringServices standIns() {
-  TOLMFiringServices services;
-  services.player = std::make_unique<TOLMRecordingPlayer>();
-  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
-  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
-  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
-  return services;
-}
-
 QAction* item(QMenu* menu, const QString& title) {
   for (QAction* action : menu->actions()) {
     if (QString(action->text()).remove(QLatin1Char('&')) == title) return action;
@@ -202,7 +193,7 @@ TEST(CalendarLaunchTest, TheProgramShowsStoredNotesEventsAndTheCalendarFromItsMe
     ASSERT_TRUE(TOLMArchiveFile::archiveRootObject_toFile(TOLMArchiveObject::dictionary(data.root()),
                                                           home.path() + "/Library/Preferences/Vekkaro/calendar"));
   }
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   root.prefs().resetDefaults();
   root.launch();
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QUrl>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "firing/TOLMCommandRunner.h"
+#include "firing/TOLMFiringServices.h"
 #include "firing/TOLMMusicPlayer.h"
 #include "firing/TOLMSpeaker.h"
 #include "firing/TOLMSystemVolume.h"
@@ -120,3 +122,14 @@ class TOLMRecordingSystemVolume : public TOLMSystemVolume {
   int raises = 0;
   TOLMStatus outcome = TOLMStatus::success();
 };
+
+// Stand-ins for every service, for tests of the whole program that look at
+// windows and files, not at what is played or run.
+inline TOLMFiringServices standInServices() {
+  TOLMFiringServices services;
+  services.player = std::make_unique<TOLMRecordingPlayer>();
+  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
+  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
+  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
+  return services;
+}

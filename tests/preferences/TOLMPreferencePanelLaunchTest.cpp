@@ -42,15 +42,6 @@ namespace {
 
 using namespace TOLMUserActions;
 
-TOLMFiringServices standIns() {
-  TOLMFiringServices services;
-  services.player = std::make_unique<TOLMRecordingPlayer>();
-  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
-  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
-  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
-  return services;
-}
-
 QImage render(TOLMClockView& view) {
   QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -83,7 +74,7 @@ class PreferencePanelLaunchTest : public ::testing::Test {
 };
 
 TEST_F(PreferencePanelLaunchTest, TheStartUpFillsThePanelWithTheStoredSettings) {
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   root.prefs().resetDefaults();  // so launch keeps what follows
   root.defaults().setFloat("snoozeTime", 9.0);
   root.defaults().setString("clockShape", "Diamond");
@@ -114,7 +105,7 @@ TEST_F(PreferencePanelLaunchTest, TheStartUpFillsThePanelWithTheStoredSettings) 
 // each component shows the change at once, and the file holds it after the
 // program ends.
 TEST_F(PreferencePanelLaunchTest, ChangesTakeEffectAtOnceAndAreInTheFileAfterTermination) {
-  auto root = std::make_unique<TOLMCompositionRoot>(loop, center, home.path(), standIns());
+  auto root = std::make_unique<TOLMCompositionRoot>(loop, center, home.path(), standInServices());
   root->launch();
   root->mainMenu().preferencesItem()->trigger();
   TOLMPreferencePanel& panel = root->preferencesPanel();
@@ -167,7 +158,7 @@ TEST_F(PreferencePanelLaunchTest, TheKitchenTimerLoadsTheSoundPicked) {
   const TOLMSystemSounds sounds = TOLMSystemSounds::standard();
   const std::optional<QString> themeSound = sounds.pathForName("alarm-clock-elapsed");
   if (!themeSound || !themeSound->startsWith(sounds.themeFolder())) GTEST_SKIP() << "no desktop sound theme";
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   QStringList loaded;
   root.kitchenWindow().view()->setSoundLoader([&](const QString& path) -> std::unique_ptr<TOLMSound> {
     loaded << path;
@@ -189,7 +180,7 @@ TEST_F(PreferencePanelLaunchTest, TheKitchenTimerLoadsTheSoundPicked) {
 // with its windows closed.
 TEST_F(PreferencePanelLaunchTest, RunningWithoutTheTrayIconStartsAtTheNextLaunch) {
   {
-    TOLMCompositionRoot root(loop, center, home.path(), standIns());
+    TOLMCompositionRoot root(loop, center, home.path(), standInServices());
     root.launch();
     EXPECT_FALSE(root.keepsRunningWithoutWindows()) << "no tray on the offscreen platform";
     TOLMPreferencePanel& panel = root.preferencesPanel();
@@ -200,7 +191,7 @@ TEST_F(PreferencePanelLaunchTest, RunningWithoutTheTrayIconStartsAtTheNextLaunch
   }
   TOLMNotificationCenter nextCenter;
   TOLMVirtualRunLoop nextLoop{nextCenter, 1'783'166'500.0};
-  TOLMCompositionRoot next(nextLoop, nextCenter, home.path(), standIns());
+  TOLMCompositionRoot next(nextLoop, nextCenter, home.path(), standInServices());
   next.launch();
   EXPECT_TRUE(next.prefs().shouldRemoveAppIconFromDock());
   EXPECT_FALSE(next.trayIcon().isVisible());

@@ -32,19 +32,10 @@
 
 namespace {
 
-TOLMFiringServices standIns() {
-  TOLMFiringServices services;
-  services.player = std::make_unique<TOLMRecordingPlayer>();
-  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
-  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
-  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
-  return services;
-}
-
 class AlarmNotificationTest : public ::testing::Test {
  protected:
   void launch(QDBusConnection connection) {
-    root = std::make_unique<TOLMCompositionRoot>(loop, center, home.path(), standIns());
+    root = std::make_unique<TOLMCompositionRoot>(loop, center, home.path(), standInServices());
     root->setDesktopNotifications(std::make_unique<TOLMDesktopNotifications>(std::move(connection)));
     root->launch();
     loop.runPending();

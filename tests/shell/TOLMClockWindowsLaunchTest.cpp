@@ -19,15 +19,6 @@
 
 namespace {
 
-TOLMFiringServices standIns() {
-  TOLMFiringServices services;
-  services.player = std::make_unique<TOLMRecordingPlayer>();
-  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
-  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
-  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
-  return services;
-}
-
 // The one item of that title (mnemonics aside); null when there is none or more than one.
 QAction* item(QMenu* menu, const QString& title) {
   QAction* found = nullptr;
@@ -45,7 +36,7 @@ TEST(ClockWindowsLaunchTest, WindowsOpenAsTheirPreferencesSayAndFromTheMenus) {
   TOLMTemporaryHome home;
   TOLMNotificationCenter center;
   TOLMVirtualRunLoop loop{center, 1'783'166'430.0};
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   root.prefs().resetDefaults();  // so launch keeps what follows
   root.defaults().setBool("stopWatchWindowOpen", true);
   root.launch();

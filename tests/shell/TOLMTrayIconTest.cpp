@@ -68,15 +68,6 @@ std::shared_ptr<TOLMAlarm> dailyAlarm(const std::string& name, int hour, int min
   return alarm;
 }
 
-TOLMFiringServices standIns() {
-  TOLMFiringServices services;
-  services.player = std::make_unique<TOLMRecordingPlayer>();
-  services.speaker = std::make_unique<TOLMRecordingSpeaker>();
-  services.commandRunner = std::make_unique<TOLMRecordingCommandRunner>();
-  services.systemVolume = std::make_unique<TOLMRecordingSystemVolume>();
-  return services;
-}
-
 class TrayIconTest : public ::testing::Test {
  protected:
   void writeAlarms(const std::vector<std::shared_ptr<TOLMAlarm>>& alarms) {
@@ -95,7 +86,7 @@ class TrayIconTest : public ::testing::Test {
 
 TEST_F(TrayIconTest, TheToolTipFollowsTheAlarmListAndTheDate) {
   writeAlarms({dailyAlarm("Wake up", 7, 0), dailyAlarm("Coffee", 7, 10)});
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   root.launch();
   loop.runPending();
   EXPECT_EQ(root.trayIcon().toolTip().toStdString(), "Next alarm: Wake up, tomorrow 07:00");
@@ -112,7 +103,7 @@ TEST_F(TrayIconTest, TheToolTipFollowsTheAlarmListAndTheDate) {
 }
 
 TEST_F(TrayIconTest, ALeftClickShowsOrHidesTheAlarmWindow) {
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   root.launch();
   QMainWindow* window = root.alarmsWindow();
   window->hide();
@@ -128,7 +119,7 @@ TEST_F(TrayIconTest, ALeftClickShowsOrHidesTheAlarmWindow) {
 }
 
 TEST_F(TrayIconTest, EachWindowIsListedOnceInTheTrayMenu) {
-  TOLMCompositionRoot root(loop, center, home.path(), standIns());
+  TOLMCompositionRoot root(loop, center, home.path(), standInServices());
   QStringList titles;
   for (QAction* action : root.mainMenu().trayMenu()->actions()) {
     if (!action->isSeparator()) titles << QString(action->text()).remove('&');

@@ -179,6 +179,7 @@ void TOLMAlarmFiringQueue::startPlayingSongForAlarm(const std::shared_ptr<TOLMAl
 }
 
 void TOLMAlarmFiringQueue::checkIfCurrentSongHasExpired() {
+  if (currentAlarm_ && services_.player->isPlaying()) services_.player->checkProgress();
   if (currentAlarm_ && !services_.player->isPlaying() && !songStarterTimer_.isPending() &&
       !unSnoozeTimer_.isPending()) {
     const auto found = std::find(alarmQueue_.begin(), alarmQueue_.end(), currentAlarm_);

@@ -48,7 +48,11 @@ void TOLMGStreamerMusicPlayer::prepare() {
 
 void TOLMGStreamerMusicPlayer::play(const QUrl& song) {
   tearDown();
+  // A new play may be restarted once more; the restart itself may not.
+  if (!restartingAfterStall_) restartedAfterStall_ = false;
   song_ = song;
+  lastPosition_ = -1;
+  stillChecks_ = 0;
   ended_ = false;
   prerolled_ = false;
   appliedRate_ = 1.0;
@@ -80,6 +84,33 @@ void TOLMGStreamerMusicPlayer::play(const QUrl& song) {
   gst_element_set_state(pipeline_, startWhenPrerolled_ ? GST_STATE_PAUSED : GST_STATE_PLAYING);
 }
 
+void TOLMGStreamerMusicPlayer::checkProgress() {
+  if (!pipeline_ || !playing_ || ended_ || startWhenPrerolled_) {
+    stillChecks_ = 0;
+    return;
+  }
+  gint64 position = -1;
+  if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) position = -1;
+  if (position > lastPosition_) {
+    lastPosition_ = position;
+    stillChecks_ = 0;
+    return;
+  }
+  if (++stillChecks_ < stalledChecks) return;
+  TOLMTimingLog::mark("player-stalled", QStringLiteral("song=") + song_.fileName());
+  if (!restartedAfterStall_) {
+    restartedAfterStall_ = true;
+    restartingAfterStall_ = true;
+    const QUrl song = song_;
+    play(song);
+    restartingAfterStall_ = false;
+    return;
+  }
+  playing_ = false;
+  finish();
+  reportFailure(song_, "it stopped making sound");
+}
+
 void TOLMGStreamerMusicPlayer::stop() {
   playing_ = false;
   startWhenPrerolled_ = false;
@@ -90,6 +121,7 @@ void TOLMGStreamerMusicPlayer::stop() {
 void TOLMGStreamerMusicPlayer::start() {
   if (!pipeline_ || ended_) return;
   playing_ = true;
+  stillChecks_ = 0;
   if (!prerolled_ && effectiveRate() != 1.0) {
     startWhenPrerolled_ = true;
     return;

@@ -28,6 +28,11 @@ class TOLMGStreamerMusicPlayer : public TOLMMusicPlayer {
   void stop() override;
   void start() override;
   bool isPlaying() const override { return playing_; }
+  // A song whose position has not moved for stalledChecks checks (never
+  // prerolled, or stuck) is built and played again once; stuck again, it
+  // fails, so the alarm's turn goes on instead of ringing in silence.
+  void checkProgress() override;
+  static constexpr int stalledChecks = 3;
 
   float volume() const override { return volume_; }
   void setVolume(float volume) override;
@@ -57,6 +62,10 @@ class TOLMGStreamerMusicPlayer : public TOLMMusicPlayer {
   // own signal, where it cannot be deleted.
   std::unique_ptr<QSocketNotifier> retiredNotifier_;
   QUrl song_;
+  long long lastPosition_ = -1;
+  int stillChecks_ = 0;
+  bool restartedAfterStall_ = false;
+  bool restartingAfterStall_ = false;
   bool playing_ = false;
   bool ended_ = false;            // the song ended or failed: start() does nothing
   bool prerolled_ = false;        // the pipeline has its first buffer and can seek

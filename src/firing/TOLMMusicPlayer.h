@@ -25,6 +25,10 @@ class TOLMMusicPlayer {
   virtual void start() = 0;
   // False once the song has ended, failed or was stopped.
   virtual bool isPlaying() const = 0;
+  // Called about once a second while a song should be playing: a player that
+  // can tell its song has stopped moving starts it again, and reports a
+  // failure (and stops playing) when it stops again.
+  virtual void checkProgress() {}
 
   // 0 to 1.
   virtual float volume() const = 0;

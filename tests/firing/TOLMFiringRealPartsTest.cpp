@@ -1,5 +1,6 @@
 // The real media framework, shell and sound server, once each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -208,6 +209,29 @@ TEST(RealPlayerFailure, AFileThatIsNoSongIsReportedAndDoesNotPlay) {
   player.play(QUrl::fromLocalFile(path));
   EXPECT_TRUE(waitUntil([&] { return !failures.empty(); }, 20000));
   EXPECT_FALSE(player.isPlaying());
+}
+
+// A song whose data stops coming (here a pipe nobody writes to) never moves:
+// the player builds it again once, then gives up and says so, so the alarm's
+// turn goes on instead of ringing in silence.
+TEST(RealPlayerFailure, ASongThatStopsMovingIsPlayedAgainOnceThenReported) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  TOLMGStreamerMusicPlayer player;
+  std::vector<std::string> failures;
+  player.setFailureHandler([&](const QUrl&, const std::string& reason) { failures.push_back(reason); });
+  player.play(QUrl(QStringLiteral("fd://%1").arg(ends[0])));
+  ASSERT_TRUE(player.isPlaying());
+  for (int check = 1; check < TOLMGStreamerMusicPlayer::stalledChecks; ++check) player.checkProgress();
+  EXPECT_TRUE(player.isPlaying()) << "a moment's wait is no stall";
+  player.checkProgress();  // stalled: played again
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_TRUE(failures.empty());
+  for (int check = 0; check < TOLMGStreamerMusicPlayer::stalledChecks; ++check) player.checkProgress();
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_EQ(failures, std::vector<std::string>{"it stopped making sound"});
+  ::close(ends[1]);
+  ::close(ends[0]);
 }
 
 // Each engine speaks into a private sound server while a song plays, with

@@ -54,7 +54,7 @@ TOLMAutostart TOLMAutostart::standard() {
 }
 
 std::string TOLMAutostart::standardEntryPath() {
-  // The base directory specification ignores a relative value.
+  // XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored.
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string folder;
   if (config && config[0] == '/') {

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "calendar/TOLMBorderlessWindowGeometry.h"
+#include "calendar/TOLMContentViewSwap.h"
 #include "preferences/TOLMPreferenceController.h"
 
 TOLMBorderlessWindow::TOLMBorderlessWindow(TOLMPreferenceController& prefs, Rules rules, QWidget* parent)
@@ -22,21 +23,7 @@ TOLMBorderlessWindow::TOLMBorderlessWindow(TOLMPreferenceController& prefs, Rule
 
 TOLMBorderlessWindow::~TOLMBorderlessWindow() = default;
 
-void TOLMBorderlessWindow::setContentView(QWidget* view) {
-  if (view == contentView_) return;
-  // The old content may have moved into another window already (the calendar
-  // moves between this window and the ordinary one).
-  if (contentView_ && contentView_->parentWidget() == this) {
-    layout()->removeWidget(contentView_);
-    contentView_->setParent(nullptr);
-  }
-  contentView_ = view;
-  if (view) {
-    layout()->addWidget(view);
-    // Taken from a window that was shown, it comes hidden.
-    view->show();
-  }
-}
+void TOLMBorderlessWindow::setContentView(QWidget* view) { TOLMSwapContentView(*this, contentView_, view); }
 
 void TOLMBorderlessWindow::makeKeyAndOrderFront() {
   show();

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "calendar/TOLMContentViewSwap.h"
+
 TOLMCalendarWindow::TOLMCalendarWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("calendarWindow"));
   setWindowTitle(tr("Calendar"));
@@ -13,19 +15,7 @@ TOLMCalendarWindow::TOLMCalendarWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   resize(301, 246);
 }
 
-void TOLMCalendarWindow::setContentView(QWidget* view) {
-  if (view == contentView_) return;
-  // The old content may have moved into the other window already.
-  if (contentView_ && contentView_->parentWidget() == this) {
-    layout()->removeWidget(contentView_);
-    contentView_->setParent(nullptr);
-  }
-  contentView_ = view;
-  if (view) {
-    layout()->addWidget(view);
-    view->show();
-  }
-}
+void TOLMCalendarWindow::setContentView(QWidget* view) { TOLMSwapContentView(*this, contentView_, view); }
 
 void TOLMCalendarWindow::makeKeyAndOrderFront() {
   show();
